@@ -1,0 +1,4 @@
+#include "shell_state.h"
+
+HWND MainWindow = nullptr;
+BYTE* FrameBuffer = nullptr;

@@ -1,0 +1,1 @@
+target_sources(platform_core_ddraw PRIVATE ddraw/placeholder.cpp)

@@ -1,0 +1,90 @@
+// What a device owes the platform core.
+//
+// The core (core/win, core/ddraw) keeps every rule of the window system and of DirectDraw: which
+// windows exist, what the queue holds, reference counts, which surface is locked. A device only
+// owns the screen and the keyboard. Exactly one device is linked into a program, and it defines
+// platform::CurrentDevice(); the core never knows which one it is.
+//
+// Every method is called on the program's one thread. A method that can fail returns false and
+// puts a one-line reason into `why`; the core turns that into the call's error result.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ddraw/ddraw.h"
+#include "win/types.h"
+
+namespace platform {
+
+// A window as the core created it. `id` stays the same for the window's life.
+struct WindowSpec {
+  std::uintptr_t id;
+  std::string title;
+  DWORD style;
+  DWORD exStyle;
+  int x, y, width, height;
+};
+
+// One frame of the primary surface as it stands after an unlock or a palette change.
+struct Frame {
+  const BYTE* pixels;              // width * height palette indices
+  int width, height, pitch;        // pitch in bytes
+  const PALETTEENTRY* palette;     // 256 entries, or null when no palette is attached
+  bool paletteChanged;             // the colours changed since the last frame shown
+  bool unlocked;                   // shown because the surface was unlocked: one program frame
+};
+
+// What the desktop told the device since the last poll.
+enum class DesktopEvent {
+  kCloseRequested,  // the window manager's close, Alt+F4, SIGINT or SIGTERM
+  kExposed,         // the window must be painted again
+};
+
+class Device {
+ public:
+  virtual ~Device() = default;
+
+  // The desktop's size in pixels, for GetSystemMetrics.
+  virtual int DesktopWidth() = 0;
+  virtual int DesktopHeight() = 0;
+
+  // A top-level window was created or is being destroyed.
+  virtual bool OpenWindow(const WindowSpec& spec, std::string& why) = 0;
+  virtual void CloseWindow(std::uintptr_t id) = 0;
+
+  // The pointer's display count crossed zero.
+  virtual void SetPointerVisible(bool visible) = 0;
+
+  // Whether the key with this virtual-key code is down at this moment.
+  virtual bool IsKeyDown(int virtualKey) = 0;
+
+  // Pauses the thread (the headless device advances a virtual clock instead).
+  virtual void Pause(DWORD milliseconds) = 0;
+
+  // Exclusive mode for a window: the screen shows width x height at bitsPerPixel from now on.
+  virtual bool TakeScreen(std::uintptr_t windowId, int width, int height, int bitsPerPixel,
+                          std::string& why) = 0;
+  // Gives the screen back to the desktop as it was.
+  virtual void ReleaseScreen() = 0;
+
+  // Shows a frame of the primary surface. The device copies what it needs before returning.
+  virtual void Show(const Frame& frame) = 0;
+
+  // Hands each desktop event that arrived since the last poll to `sink`. Called by PeekMessageA.
+  template <class Sink>
+  void PollEvents(Sink&& sink) {
+    DesktopEvent event;
+    std::uintptr_t windowId;
+    while (NextEvent(event, windowId)) sink(event, windowId);
+  }
+
+ protected:
+  // Takes one waiting desktop event; false when none waits.
+  virtual bool NextEvent(DesktopEvent& event, std::uintptr_t& windowId) = 0;
+};
+
+// The device linked into this program.
+Device& CurrentDevice();
+
+}  // namespace platform

@@ -1,0 +1,3 @@
+#include "common/reset.h"
+
+void platform::ResetWindowSystem() {}

@@ -1,0 +1,1 @@
+target_sources(platform_core_win PRIVATE win/placeholder.cpp)

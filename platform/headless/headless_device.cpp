@@ -1,0 +1,197 @@
+// The headless device: a screen and keyboard in memory, for tests and tools.
+//
+// What it is for: running the whole program without a display, deterministically. It keeps the
+// real picture (a copy of every frame shown), the real palette and the pointer's visibility, so
+// tests assert on what a person would see. Its keyboard is a script set by the test, and Sleep
+// advances a virtual clock instead of pausing, so a run of thousands of frames takes
+// milliseconds.
+//
+// What it deliberately does not do: draw anything on a real screen, wait, or read any input of
+// its own. Window rules, queues and DirectDraw objects are the core's; this file only answers the
+// device calls.
+//
+// How tests drive it: headless/controls.h (keys, clock, desktop events, refusals, the picture),
+// together with the core's trace and injected results.
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <utility>
+
+#include "common/reset.h"
+#include "common/faults.h"
+#include "common/trace.h"
+#include "device.h"
+#include "headless/controls.h"
+
+namespace headless {
+namespace {
+
+struct PendingEvent {
+  platform::DesktopEvent event;
+  std::uintptr_t windowId;
+};
+
+struct HeadlessState {
+  int desktopWidth = 1024;
+  int desktopHeight = 768;
+  std::vector<int> keysDown;
+  KeyScript script;
+  std::uint64_t nowMs = 0;
+  std::deque<PendingEvent> events;
+  std::string refuseWindow;
+  std::string refuseScreen;
+  bool pointerVisible = true;
+  bool screenTaken = false;
+  std::uintptr_t screenWindow = 0;
+  long framesShown = 0;
+  std::vector<platform::WindowSpec> windows;
+  int width = 0;
+  int height = 0;
+  std::vector<BYTE> pixels;
+  std::array<PALETTEENTRY, 256> palette{};
+};
+
+HeadlessState& State() {
+  static HeadlessState state;
+  return state;
+}
+
+class HeadlessDevice final : public platform::Device {
+ public:
+  int DesktopWidth() override { return State().desktopWidth; }
+  int DesktopHeight() override { return State().desktopHeight; }
+
+  bool OpenWindow(const platform::WindowSpec& spec, std::string& why) override {
+    auto& s = State();
+    if (!s.refuseWindow.empty()) {
+      why = s.refuseWindow;
+      return false;
+    }
+    s.windows.push_back(spec);
+    return true;
+  }
+
+  void CloseWindow(std::uintptr_t id) override {
+    auto& w = State().windows;
+    w.erase(std::remove_if(w.begin(), w.end(), [id](const auto& s) { return s.id == id; }),
+            w.end());
+  }
+
+  void SetPointerVisible(bool visible) override { State().pointerVisible = visible; }
+
+  bool IsKeyDown(int virtualKey) override {
+    auto& s = State();
+    if (s.script) return s.script(virtualKey, s.framesShown);
+    return std::find(s.keysDown.begin(), s.keysDown.end(), virtualKey) != s.keysDown.end();
+  }
+
+  void Pause(DWORD milliseconds) override { State().nowMs += milliseconds; }
+
+  bool TakeScreen(std::uintptr_t windowId, int, int, int, std::string& why) override {
+    auto& s = State();
+    if (!s.refuseScreen.empty()) {
+      why = s.refuseScreen;
+      return false;
+    }
+    s.screenTaken = true;
+    s.screenWindow = windowId;
+    return true;
+  }
+
+  void ReleaseScreen() override {
+    State().screenTaken = false;
+    State().screenWindow = 0;
+  }
+
+  void Show(const platform::Frame& frame) override {
+    auto& s = State();
+    s.width = frame.width;
+    s.height = frame.height;
+    s.pixels.resize(static_cast<std::size_t>(frame.width) * frame.height);
+    for (int y = 0; y < frame.height; ++y)
+      std::memcpy(&s.pixels[static_cast<std::size_t>(y) * frame.width],
+                  frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.pitch,
+                  static_cast<std::size_t>(frame.width));
+    if (frame.palette != nullptr)
+      std::copy(frame.palette, frame.palette + 256, s.palette.begin());
+    else
+      s.palette.fill(PALETTEENTRY{0, 0, 0, 0});
+    if (frame.unlocked) ++s.framesShown;
+  }
+
+ protected:
+  bool NextEvent(platform::DesktopEvent& event, std::uintptr_t& windowId) override {
+    auto& events = State().events;
+    if (events.empty()) return false;
+    event = events.front().event;
+    windowId = events.front().windowId;
+    events.pop_front();
+    return true;
+  }
+};
+
+std::uintptr_t FirstWindow() {
+  const auto& w = State().windows;
+  return w.empty() ? 0 : w.front().id;
+}
+
+}  // namespace
+
+void Reset() {
+  platform::ResetWindowSystem();
+  platform::ResetDirectDraw();
+  platform::ResetCommon();
+  State() = HeadlessState{};
+}
+
+void SetDesktopSize(int width, int height) {
+  State().desktopWidth = width;
+  State().desktopHeight = height;
+}
+
+void SetKeysDown(std::vector<int> virtualKeys) {
+  State().script = nullptr;
+  State().keysDown = std::move(virtualKeys);
+}
+
+void SetKeyScript(KeyScript script) { State().script = std::move(script); }
+
+std::uint64_t NowMs() { return State().nowMs; }
+
+void RequestClose() {
+  State().events.push_back({platform::DesktopEvent::kCloseRequested, FirstWindow()});
+}
+
+void Expose() { State().events.push_back({platform::DesktopEvent::kExposed, FirstWindow()}); }
+
+void FailOpenWindow(std::string why) { State().refuseWindow = std::move(why); }
+void FailTakeScreen(std::string why) { State().refuseScreen = std::move(why); }
+
+bool PointerVisible() { return State().pointerVisible; }
+bool ScreenTaken() { return State().screenTaken; }
+long FramesShown() { return State().framesShown; }
+std::vector<platform::WindowSpec> OpenWindows() { return State().windows; }
+
+int ShownWidth() { return State().width; }
+int ShownHeight() { return State().height; }
+std::vector<BYTE> ShownPixels() { return State().pixels; }
+std::array<PALETTEENTRY, 256> ShownPalette() { return State().palette; }
+
+std::vector<BYTE> ShownRgb() {
+  const auto& s = State();
+  std::vector<BYTE> rgb(s.pixels.size() * 3);
+  for (std::size_t i = 0; i < s.pixels.size(); ++i) {
+    const PALETTEENTRY& e = s.palette[s.pixels[i]];
+    rgb[3 * i] = e.peRed;
+    rgb[3 * i + 1] = e.peGreen;
+    rgb[3 * i + 2] = e.peBlue;
+  }
+  return rgb;
+}
+
+}  // namespace headless
+
+platform::Device& platform::CurrentDevice() {
+  static headless::HeadlessDevice device;
+  return device;
+}

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds spray and runs every test (installing what is missing), the Xvfb end-to-end tests
+# included. With --sanitize the build and the tests run under AddressSanitizer and
+# UndefinedBehaviorSanitizer, in a build folder of their own.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+
+dir=build/test
+flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [ "${1:-}" = "--sanitize" ]; then
+  dir=build/sanitize
+  flags+=(-DSPRAY_SANITIZE=ON)
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+fi
+# Warnings are errors in CI; on a desktop they are shown and the build goes on.
+[ "${CI:-}" = "true" ] && flags+=(-DSPRAY_WERROR=ON)
+
+cmake -S . -B "$dir" "${flags[@]}" >/dev/null
+cmake --build "$dir" -j "$(nproc)"
+ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
