@@ -19,8 +19,8 @@ namespace {
 
 constexpr int kStartupFailed = 1;
 
-// Each start-up step begins with the last error cleared, so that the line names this step's
-// reason and not an earlier one.
+// One line on stderr: the step and the reason the platform gave. WinMain clears the last error
+// before each step, so the reason is that step's and not an earlier call's.
 int StartupFailed(const char* what) {
   const char* why = LastErrorText();
   std::fprintf(stderr, "spray: %s: %s\n", what, why[0] != '\0' ? why : "no reason was given");

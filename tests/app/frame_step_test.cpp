@@ -68,7 +68,7 @@ bool WatchingKeys(int key, long frame) {
 }
 
 TEST(FrameStep, EveryLockGetsACleanRecordAndTheFrameDrawsIntoWhatItHandsOut) {
-  EXPECT_TRUE(InFreshProcess([] {
+  const auto child = [] {
     headless::SetKeyScript(WatchingKeys);
     ASSERT_EQ(RunWinMain().status, 0);
     ASSERT_NE(watched, nullptr);
@@ -91,11 +91,12 @@ TEST(FrameStep, EveryLockGetsACleanRecordAndTheFrameDrawsIntoWhatItHandsOut) {
       EXPECT_EQ(lock.frameBufferAtKeys, lock.surfaceAfter);
       EXPECT_EQ(watched->unlocked[i + 1], lock.surfaceAfter) << "unlocked with the lock's memory";
     }
-  }));
+  };
+  EXPECT_TRUE(InFreshProcess(child));
 }
 
 TEST(FrameStep, FailedLockSkipsTheFrameWithoutUnlockingAndTheNextPassTriesAgain) {
-  EXPECT_TRUE(InFreshProcess([] {
+  const auto child = [] {
     // The first three locks fail; Escape from frame 4 on.
     platform::faults::Set("IDirectDrawSurface::Lock", DDERR_SURFACEBUSY, 3);
     auto keys = [](int key, long frame) { return key == VK_ESCAPE && frame >= 4; };
@@ -119,7 +120,8 @@ TEST(FrameStep, FailedLockSkipsTheFrameWithoutUnlockingAndTheNextPassTriesAgain)
     EXPECT_EQ(headless::FramesShown(), 5);
     std::vector<BYTE> alone = BrushAlonePicture(keys, 5);
     EXPECT_TRUE(headless::ShownPixels() == alone) << "the skipped passes painted nothing";
-  }));
+  };
+  EXPECT_TRUE(InFreshProcess(child));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr unsigned kChildSeconds = 30;
+constexpr unsigned kChildSeconds = 15;  // well inside the test's own timeout
 
 std::string ReadAll(std::FILE* file) {
   std::string text;
@@ -68,8 +68,9 @@ WinMainRun RunWinMain(const std::string& commandLine, int showState) {
   dup2(fileno(errors), STDERR_FILENO);
 
   std::string line = commandLine;
+  HINSTANCE self = GetModuleHandleA(nullptr);  // as the start-up code asks, before the trace
   platform::trace::Enable(true);
-  const int status = WinMain(GetModuleHandleA(nullptr), nullptr, line.data(), showState);
+  const int status = WinMain(self, nullptr, line.data(), showState);
   platform::trace::Enable(false);
 
   std::fflush(stderr);

@@ -55,7 +55,7 @@ std::vector<Failure> Failures() {
 TEST(StartUpFailure, ExitsWithOneAndSaysWhyAndRunsNoLaterStep) {
   for (const Failure& f : Failures()) {
     SCOPED_TRACE(f.what);
-    EXPECT_TRUE(InFreshProcess([&f] {
+    const auto child = [&f] {
       f.arrange();
       WinMainRun run = RunWinMain();
       EXPECT_EQ(run.status, 1);
@@ -76,12 +76,13 @@ TEST(StartUpFailure, ExitsWithOneAndSaysWhyAndRunsNoLaterStep) {
       EXPECT_TRUE(headless::OpenWindows().empty()) << "no window is left open";
       EXPECT_FALSE(headless::ScreenTaken());
       EXPECT_EQ(headless::PointerVisible(), !f.pointerHidden);
-    }));
+    };
+    EXPECT_TRUE(InFreshProcess(child));
   }
 }
 
 TEST(StartUpFailure, FailedDisplayOpenDestroysTheWindowWhichPostsAnUnreadQuit) {
-  EXPECT_TRUE(InFreshProcess([] {
+  const auto child = [] {
     headless::FailTakeScreen("the screen is busy");
     WinMainRun run = RunWinMain();
     EXPECT_EQ(run.status, 1);
@@ -95,7 +96,8 @@ TEST(StartUpFailure, FailedDisplayOpenDestroysTheWindowWhichPostsAnUnreadQuit) {
     MSG msg;
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, WM_QUIT) << "the quit message waits, unread by WinMain";
-  }));
+  };
+  EXPECT_TRUE(InFreshProcess(child));
 }
 
 }  // namespace

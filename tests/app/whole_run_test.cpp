@@ -1,6 +1,6 @@
 // The whole program on the headless device, from WinMain to Escape.
 #include <algorithm>
-#include <regex>
+#include <cctype>
 
 #include "common/trace.h"
 #include "fresh_process.h"
@@ -19,7 +19,7 @@ bool ScriptedKeys(int key, long frame) {
 }
 
 TEST(WholeRun, FramesThenEscapeEndsWithZeroAndTheBrushesPicture) {
-  EXPECT_TRUE(InFreshProcess([] {
+  const auto child = [] {
     headless::SetKeyScript(ScriptedKeys);
     WinMainRun run = RunWinMain();
     EXPECT_EQ(run.status, 0);
@@ -36,11 +36,12 @@ TEST(WholeRun, FramesThenEscapeEndsWithZeroAndTheBrushesPicture) {
     EXPECT_EQ(headless::ShownWidth(), 640);
     EXPECT_EQ(headless::ShownHeight(), 480);
     EXPECT_TRUE(shown == alone) << "the picture is what the brush alone paints for these keys";
-  }));
+  };
+  EXPECT_TRUE(InFreshProcess(child));
 }
 
 TEST(WholeRun, StartUpRunsInOrderAndTheFirstFrameFollowsTheFirstEmptyPass) {
-  EXPECT_TRUE(InFreshProcess([] {
+  const auto child = [] {
     headless::SetKeysDown({VK_ESCAPE});
     ASSERT_EQ(RunWinMain().status, 0);
     std::vector<std::string> names = CallNames();
@@ -65,11 +66,12 @@ TEST(WholeRun, StartUpRunsInOrderAndTheFirstFrameFollowsTheFirstEmptyPass) {
               firstPasses);
     EXPECT_EQ(platform::trace::Calls()[firstPeek + 2].find("DispatchMessageA({0x"), 0u);
     EXPECT_NE(platform::trace::Calls()[firstPeek + 2].find(", 15, 0, 0})"), std::string::npos);
-  }));
+  };
+  EXPECT_TRUE(InFreshProcess(child));
 }
 
 TEST(WholeRun, EscapeFrameUnlocksBeforeTheCloseRequestAndQuitIsNeverDispatched) {
-  EXPECT_TRUE(InFreshProcess([] {
+  const auto child = [] {
     headless::SetKeyScript([](int key, long frame) { return key == VK_ESCAPE && frame >= 3; });
     ASSERT_EQ(RunWinMain().status, 0);
     const auto& calls = platform::trace::Calls();
@@ -108,15 +110,32 @@ TEST(WholeRun, EscapeFrameUnlocksBeforeTheCloseRequestAndQuitIsNeverDispatched) 
     for (const auto& call : calls) {
       EXPECT_EQ(call.find(", 18, "), std::string::npos) << "a quit message went on: " << call;
     }
-  }));
+  };
+  EXPECT_TRUE(InFreshProcess(child));
 }
 
-// The trace with the addresses of memory taken out, which may differ between processes.
+// A trace entry with long hexadecimal numbers (addresses of memory, which may differ between
+// processes) written as <address>; the stand-in's short handles stay.
+std::string WithoutAddresses(const std::string& call) {
+  std::string out;
+  for (std::size_t i = 0; i < call.size();) {
+    if (call.compare(i, 2, "0x") == 0) {
+      std::size_t end = i + 2;
+      while (end < call.size() && std::isxdigit(static_cast<unsigned char>(call[end]))) ++end;
+      if (end - i - 2 >= 9) {
+        out += "<address>";
+        i = end;
+        continue;
+      }
+    }
+    out += call[i++];
+  }
+  return out;
+}
+
 std::string TraceAndPicture() {
-  static const std::regex address("0x[0-9a-f]{9,}");
   std::string text;
-  for (const auto& call : platform::trace::Calls())
-    text += std::regex_replace(call, address, "<address>") + "\n";
+  for (const auto& call : platform::trace::Calls()) text += WithoutAddresses(call) + "\n";
   std::vector<BYTE> pixels = headless::ShownPixels();
   text.append(pixels.begin(), pixels.end());
   return text;
@@ -147,7 +166,7 @@ TEST(WholeRun, CommandLineAndShowStateChangeNothing) {
 }
 
 TEST(WholeRun, DesktopCloseRequestEndsTheProgramTheSameWay) {
-  EXPECT_TRUE(InFreshProcess([] {
+  const auto child = [] {
     headless::SetKeyScript([](int key, long frame) {
       if (key == VK_ESCAPE && frame == 5) headless::RequestClose();
       return false;
@@ -156,7 +175,8 @@ TEST(WholeRun, DesktopCloseRequestEndsTheProgramTheSameWay) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(headless::FramesShown(), 6);
     EXPECT_FALSE(headless::ScreenTaken());
-  }));
+  };
+  EXPECT_TRUE(InFreshProcess(child));
 }
 
 }  // namespace
