@@ -1,11 +1,7 @@
-// A fresh headless platform for each DirectDraw test, the steps of taking the screen, and the
-// trace's call names.
+// A fresh headless platform for each DirectDraw test, and the steps of taking the screen.
 #pragma once
 
 #include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 #include "common/trace.h"
 #include "ddraw/ddraw.h"
@@ -54,11 +50,3 @@ class DirectDrawTest : public ::testing::Test {
   LPDIRECTDRAWPALETTE palette = nullptr;
   PALETTEENTRY entries[256]{};
 };
-
-// Names of the traced calls, without their arguments.
-inline std::vector<std::string> CallNames() {
-  std::vector<std::string> names;
-  for (const std::string& call : platform::trace::Calls())
-    names.push_back(call.substr(0, call.find('(')));
-  return names;
-}

@@ -34,11 +34,19 @@ Palette::Palette(DirectDrawObject* owner, const std::array<PALETTEENTRY, 256>& e
 
 ULONG Palette::AddRef() {
   trace::Call("IDirectDrawPalette::AddRef");
-  return ++references_;
+  return Hold();
 }
 
 ULONG Palette::Release() {
   trace::Call("IDirectDrawPalette::Release");
+  return Drop();
+}
+
+ULONG Palette::Hold() {
+  return ++references_;
+}
+
+ULONG Palette::Drop() {
   if (--references_ > 0) return references_;
   Forget(Live().palettes, this);
   delete this;

@@ -18,6 +18,11 @@ class Palette final : public IDirectDrawPalette {
   HRESULT SetEntries(DWORD flags, DWORD start, DWORD count, LPPALETTEENTRY entries) override;
   HRESULT GetEntries(DWORD flags, DWORD start, DWORD count, LPPALETTEENTRY entries) override;
 
+  // References taken and dropped by the core itself (a surface holding its palette): not traced,
+  // since the program did not make these calls.
+  ULONG Hold();
+  ULONG Drop();
+
   DirectDrawObject* Owner() const { return owner_; }
   // Its DirectDraw object was freed: the entries stay usable, nothing is shown any more.
   void Orphan() { owner_ = nullptr; }

@@ -43,7 +43,7 @@ ULONG Surface::Release() {
   Forget(Live().surfaces, this);
   Palette* palette = palette_;
   delete this;
-  if (palette != nullptr) palette->Release();
+  if (palette != nullptr) palette->Drop();
   return 0;
 }
 
@@ -99,10 +99,10 @@ HRESULT Surface::SetPalette(LPDIRECTDRAWPALETTE palette) {
       return Refuse(DDERR_INVALIDOBJECT, kCall, "the palette is another DirectDraw object's");
   }
   if (attached == palette_) return DD_OK;
-  if (attached != nullptr) attached->AddRef();
+  if (attached != nullptr) attached->Hold();
   Palette* previous = palette_;
   palette_ = attached;
-  if (previous != nullptr) previous->Release();
+  if (previous != nullptr) previous->Drop();
   Present(false, true);
   return DD_OK;
 }
@@ -115,7 +115,7 @@ HRESULT Surface::GetPalette(LPDIRECTDRAWPALETTE* palette) {
   if (palette == nullptr) return Refuse(DDERR_INVALIDPARAMS, kCall, "the reference is null");
   if (owner_ == nullptr) return Refuse(DDERR_SURFACELOST, kCall, "the surface is lost");
   if (palette_ == nullptr) return Refuse(DDERR_NOPALETTEATTACHED, kCall, "no palette attached");
-  palette_->AddRef();
+  palette_->Hold();
   *palette = palette_;
   return DD_OK;
 }
