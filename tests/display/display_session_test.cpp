@@ -21,11 +21,13 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-// The display's module-level state as at program start, on a fresh platform, with the trace on.
+// The display's module-level state as at program start, on a fresh platform with one window,
+// with the trace on.
 class DisplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     FreshProcess();
+    window = CreateTestWindow();
     platform::trace::Enable(true);
   }
   void TearDown() override { FreshProcess(); }
@@ -54,6 +56,8 @@ class DisplayTest : public ::testing::Test {
     auto live = headless::LiveDirectDraw();
     return live.directDraws + live.surfaces + live.palettes;
   }
+
+  HWND window = nullptr;
 
   static bool SessionClosed() {
     return Display.directDraw == nullptr && Display.primarySurface == nullptr &&
@@ -109,7 +113,7 @@ TEST_P(FailedStepTest, ReleasesWhatWasAcquiredAndGivesZero) {
   headless::LeaveSurfaceOnFailedCreate(step.leaveSurface);
   platform::faults::Set(step.call, result);
 
-  EXPECT_EQ(OpenDisplay(TestWindow()), 0);
+  EXPECT_EQ(OpenDisplay(window), 0);
   EXPECT_EQ(CallNames(), step.calls);
   EXPECT_TRUE(SessionClosed());
   EXPECT_EQ(LiveObjects(), 0) << "nothing leaked";
@@ -130,10 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(DisplayTest, AFullOpenTakesTheScreenWithTheFourRamps) {
-  ASSERT_EQ(OpenDisplay(TestWindow()), 1);
+  ASSERT_EQ(OpenDisplay(window), 1);
 
   const Names expected = {"DirectDrawCreate(null, " + Hex(&Display.directDraw) + ", null)",
-                          "IDirectDraw::SetCooperativeLevel(" + Hex(TestWindow()) + ", 0x53)",
+                          "IDirectDraw::SetCooperativeLevel(" + Hex(window) + ", 0x53)",
                           "IDirectDraw::SetDisplayMode(640, 480, 8)",
                           "IDirectDraw::CreateSurface(" + Hex(&SurfaceDesc) + ", " +
                               Hex(&Display.primarySurface) + ", null)",
@@ -161,7 +165,7 @@ TEST_F(DisplayTest, AFullOpenTakesTheScreenWithTheFourRamps) {
 }
 
 TEST_F(DisplayTest, AFrameOnTheOpenSessionShowsRampColours) {
-  ASSERT_EQ(OpenDisplay(TestWindow()), 1);
+  ASSERT_EQ(OpenDisplay(window), 1);
   std::memset(&SurfaceDesc, 0, sizeof SurfaceDesc);
   SurfaceDesc.dwSize = sizeof SurfaceDesc;
   ASSERT_EQ(Display.primarySurface->Lock(nullptr, &SurfaceDesc, 0, nullptr), DD_OK);
@@ -177,7 +181,7 @@ TEST_F(DisplayTest, AFrameOnTheOpenSessionShowsRampColours) {
 }
 
 TEST_F(DisplayTest, CloseReleasesTheSurfaceBeforeTheDirectDrawObject) {
-  ASSERT_EQ(OpenDisplay(TestWindow()), 1);
+  ASSERT_EQ(OpenDisplay(window), 1);
   platform::trace::Clear();
   EXPECT_EQ(CloseDisplay(), 1);
   EXPECT_EQ(CallNames(), (Names{"IDirectDrawSurface::Release", "IDirectDrawPalette::Release",
@@ -202,14 +206,14 @@ TEST_F(DisplayTest, CloseWithoutASessionCallsNothing) {
 
 TEST_F(DisplayTest, AFailedSetPaletteStillOpensAndCloseLeavesNothing) {
   platform::faults::Set("IDirectDrawSurface::SetPalette", DDERR_GENERIC);
-  EXPECT_EQ(OpenDisplay(TestWindow()), 1);
+  EXPECT_EQ(OpenDisplay(window), 1);
   EXPECT_NE(Display.palette, nullptr);
   CloseDisplay();
   EXPECT_EQ(LiveObjects(), 0) << "the unattached palette is released too";
 }
 
 TEST_F(DisplayTest, SetPaletteEntryChangesTheTableAndTheScreen) {
-  ASSERT_EQ(OpenDisplay(TestWindow()), 1);
+  ASSERT_EQ(OpenDisplay(window), 1);
   platform::trace::Clear();
   EXPECT_EQ(SetPaletteEntry(5, 511, -1, 0x1234), 1);
   const PALETTEENTRY expected{255, 255, 0x34, PC_NOCOLLAPSE};
@@ -222,7 +226,7 @@ TEST_F(DisplayTest, SetPaletteEntryChangesTheTableAndTheScreen) {
 }
 
 TEST_F(DisplayTest, AFailedSetEntriesStillUpdatesTheTable) {
-  ASSERT_EQ(OpenDisplay(TestWindow()), 1);
+  ASSERT_EQ(OpenDisplay(window), 1);
   platform::faults::Set("IDirectDrawPalette::SetEntries", DDERR_GENERIC);
   EXPECT_EQ(SetPaletteEntry(200, 10, 20, 30), 1);
   EXPECT_EQ(PaletteTable[200].peRed, 10);
@@ -235,7 +239,7 @@ TEST_F(DisplayTest, AFailedSetEntriesStillUpdatesTheTable) {
 
 TEST_F(DisplayTest, SetPaletteEntryOutsideItsLimitsWritesAndCallsNothing) {
   EXPECT_EQ(SetPaletteEntry(3, 1, 2, 3), 0) << "before any open";
-  ASSERT_EQ(OpenDisplay(TestWindow()), 1);
+  ASSERT_EQ(OpenDisplay(window), 1);
   PALETTEENTRY before[256];
   std::memcpy(before, PaletteTable, sizeof before);
   platform::trace::Clear();

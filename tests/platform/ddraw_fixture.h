@@ -10,7 +10,10 @@
 
 class DirectDrawTest : public ::testing::Test {
  protected:
-  void SetUp() override { headless::Reset(); }
+  void SetUp() override {
+    headless::Reset();
+    window = CreateTestWindow();
+  }
   void TearDown() override { headless::Reset(); }
 
   // Public, so that tables of cases can reach them.
@@ -18,7 +21,7 @@ class DirectDrawTest : public ::testing::Test {
   // DirectDrawCreate, the exclusive level, 640 x 480 x 8 and the primary surface; each must work.
   void TakeScreen() {
     ASSERT_EQ(DirectDrawCreate(nullptr, &directDraw, nullptr), DD_OK);
-    ASSERT_EQ(directDraw->SetCooperativeLevel(TestWindow(), kExclusiveLevel), DD_OK);
+    ASSERT_EQ(directDraw->SetCooperativeLevel(window, kExclusiveLevel), DD_OK);
     ASSERT_EQ(directDraw->SetDisplayMode(640, 480, 8), DD_OK);
     DDSURFACEDESC desc = PrimaryDesc();
     ASSERT_EQ(directDraw->CreateSurface(&desc, &surface, nullptr), DD_OK);
@@ -45,6 +48,7 @@ class DirectDrawTest : public ::testing::Test {
   static constexpr DWORD kExclusiveLevel =
       DDSCL_FULLSCREEN | DDSCL_ALLOWREBOOT | DDSCL_EXCLUSIVE | DDSCL_ALLOWMODEX;
 
+  HWND window = nullptr;
   LPDIRECTDRAW directDraw = nullptr;
   LPDIRECTDRAWSURFACE surface = nullptr;
   LPDIRECTDRAWPALETTE palette = nullptr;

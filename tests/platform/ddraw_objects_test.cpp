@@ -39,8 +39,8 @@ class CooperativeLevelTest : public DirectDrawTest,
 TEST_P(CooperativeLevelTest, AcceptsOnlyValidFlagsForALiveWindow) {
   const LevelCase& c = GetParam();
   ASSERT_EQ(DirectDrawCreate(nullptr, &directDraw, nullptr), DD_OK);
-  HWND window = c.nullWindow ? nullptr : c.validWindow ? TestWindow() : NotAWindow();
-  EXPECT_EQ(directDraw->SetCooperativeLevel(window, c.flags), c.expected);
+  HWND given = c.nullWindow ? nullptr : c.validWindow ? window : NotAWindow();
+  EXPECT_EQ(directDraw->SetCooperativeLevel(given, c.flags), c.expected);
   // Only an accepted exclusive level lets the mode be set.
   const bool exclusive = c.expected == DD_OK && (c.flags & DDSCL_EXCLUSIVE) != 0;
   EXPECT_EQ(directDraw->SetDisplayMode(640, 480, 8) == DD_OK, exclusive);
@@ -70,7 +70,7 @@ TEST_F(ObjectsTest, DisplayModeNeedsTheExclusiveLevelAndTheOneMode) {
   EXPECT_EQ(directDraw->SetDisplayMode(640, 480, 8), DDERR_NOCOOPERATIVELEVELSET);
   ASSERT_EQ(directDraw->SetCooperativeLevel(nullptr, DDSCL_NORMAL), DD_OK);
   EXPECT_EQ(directDraw->SetDisplayMode(640, 480, 8), DDERR_NOEXCLUSIVEMODE);
-  ASSERT_EQ(directDraw->SetCooperativeLevel(TestWindow(), kExclusiveLevel), DD_OK);
+  ASSERT_EQ(directDraw->SetCooperativeLevel(window, kExclusiveLevel), DD_OK);
   EXPECT_EQ(directDraw->SetDisplayMode(800, 600, 8), DDERR_UNSUPPORTEDMODE);
   EXPECT_EQ(directDraw->SetDisplayMode(640, 480, 16), DDERR_UNSUPPORTEDMODE);
   EXPECT_EQ(directDraw->SetDisplayMode(480, 640, 8), DDERR_UNSUPPORTEDMODE);
@@ -85,7 +85,7 @@ TEST_F(ObjectsTest, DisplayModeNeedsTheExclusiveLevelAndTheOneMode) {
 TEST_F(ObjectsTest, ARefusedScreenFailsTheModeWithTheDevicesReason) {
   headless::FailTakeScreen("no display attached");
   ASSERT_EQ(DirectDrawCreate(nullptr, &directDraw, nullptr), DD_OK);
-  ASSERT_EQ(directDraw->SetCooperativeLevel(TestWindow(), kExclusiveLevel), DD_OK);
+  ASSERT_EQ(directDraw->SetCooperativeLevel(window, kExclusiveLevel), DD_OK);
   HRESULT result = directDraw->SetDisplayMode(640, 480, 8);
   EXPECT_NE(result, DD_OK);
   EXPECT_FALSE(headless::ScreenTaken());
@@ -97,11 +97,10 @@ TEST_F(ObjectsTest, OnlyOneObjectHasExclusiveModeAtATime) {
   LPDIRECTDRAW second = nullptr;
   ASSERT_EQ(DirectDrawCreate(nullptr, &directDraw, nullptr), DD_OK);
   ASSERT_EQ(DirectDrawCreate(nullptr, &second, nullptr), DD_OK);
-  ASSERT_EQ(directDraw->SetCooperativeLevel(TestWindow(), kExclusiveLevel), DD_OK);
-  EXPECT_EQ(second->SetCooperativeLevel(TestWindow(), kExclusiveLevel),
-            DDERR_EXCLUSIVEMODEALREADYSET);
+  ASSERT_EQ(directDraw->SetCooperativeLevel(window, kExclusiveLevel), DD_OK);
+  EXPECT_EQ(second->SetCooperativeLevel(window, kExclusiveLevel), DDERR_EXCLUSIVEMODEALREADYSET);
   directDraw->Release();
-  EXPECT_EQ(second->SetCooperativeLevel(TestWindow(), kExclusiveLevel), DD_OK);
+  EXPECT_EQ(second->SetCooperativeLevel(window, kExclusiveLevel), DD_OK);
   second->Release();
 }
 
@@ -117,7 +116,7 @@ class CreateSurfaceTest : public DirectDrawTest, public ::testing::WithParamInte
 TEST_P(CreateSurfaceTest, RefusesTheDescriptionAndClearsTheReference) {
   const DescCase& c = GetParam();
   ASSERT_EQ(DirectDrawCreate(nullptr, &directDraw, nullptr), DD_OK);
-  ASSERT_EQ(directDraw->SetCooperativeLevel(TestWindow(), kExclusiveLevel), DD_OK);
+  ASSERT_EQ(directDraw->SetCooperativeLevel(window, kExclusiveLevel), DD_OK);
   ASSERT_EQ(directDraw->SetDisplayMode(640, 480, 8), DD_OK);
   DDSURFACEDESC desc = PrimaryDesc();
   c.spoil(desc);
@@ -159,7 +158,7 @@ TEST_F(ObjectsTest, CreateSurfaceRefusesNullsAndMissingSteps) {
   EXPECT_EQ(directDraw->CreateSurface(&desc, &surface, reinterpret_cast<IUnknown*>(&desc)),
             DDERR_INVALIDPARAMS);
   EXPECT_EQ(directDraw->CreateSurface(&desc, &surface, nullptr), DDERR_NOCOOPERATIVELEVELSET);
-  ASSERT_EQ(directDraw->SetCooperativeLevel(TestWindow(), kExclusiveLevel), DD_OK);
+  ASSERT_EQ(directDraw->SetCooperativeLevel(window, kExclusiveLevel), DD_OK);
   EXPECT_EQ(directDraw->CreateSurface(&desc, &surface, nullptr), DDERR_UNSUPPORTEDMODE);
   EXPECT_EQ(surface, nullptr);
   EXPECT_EQ(headless::LiveDirectDraw().surfaces, 0);
@@ -251,9 +250,9 @@ TEST_F(ObjectsTest, CallsAreTracedWithTheirArgumentsAndHexFlags) {
   CreateRampPalette();
   const auto& calls = platform::trace::Calls();
   ASSERT_EQ(calls.size(), 5u);
-  std::ostringstream window;
-  window << "0x" << std::hex << reinterpret_cast<std::uintptr_t>(TestWindow());
-  EXPECT_EQ(calls[1], "IDirectDraw::SetCooperativeLevel(" + window.str() + ", 0x53)");
+  std::ostringstream handle;
+  handle << "0x" << std::hex << reinterpret_cast<std::uintptr_t>(window);
+  EXPECT_EQ(calls[1], "IDirectDraw::SetCooperativeLevel(" + handle.str() + ", 0x53)");
   EXPECT_EQ(calls[2], "IDirectDraw::SetDisplayMode(640, 480, 8)");
   EXPECT_EQ(calls[4].rfind("IDirectDraw::CreatePalette(0xC, 0x", 0), 0u) << calls[4];
   directDraw->Release();

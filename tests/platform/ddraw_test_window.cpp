@@ -4,7 +4,7 @@
 
 #include "win/messages.h"
 
-HWND TestWindow() {
+HWND CreateTestWindow() {
   return reinterpret_cast<HWND>(0x1234);
 }
 HWND NotAWindow() {
@@ -12,5 +12,5 @@ HWND NotAWindow() {
 }
 
 BOOL WINAPI IsWindow(HWND window) {
-  return window == TestWindow() ? TRUE : FALSE;
+  return window == CreateTestWindow() ? TRUE : FALSE;
 }

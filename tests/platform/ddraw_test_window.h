@@ -1,9 +1,10 @@
-// A window for DirectDraw's cooperative level in tests.
+// Windows for DirectDraw's cooperative level in tests.
 #pragma once
 
 #include "win/types.h"
 
-// A window that IsWindow accepts, fresh after each headless::Reset.
-HWND TestWindow();
+// A new window that IsWindow accepts; make one after each headless::Reset, before the trace is
+// turned on.
+HWND CreateTestWindow();
 // A handle that names no window.
 HWND NotAWindow();

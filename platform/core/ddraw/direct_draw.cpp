@@ -79,7 +79,7 @@ HRESULT DirectDrawObject::SetCooperativeLevel(HWND window, DWORD flags) {
   if (const char* problem = LevelFlagsProblem(flags))
     return Refuse(DDERR_INVALIDPARAMS, kCall, problem);
   const bool exclusive = Exclusive(flags);
-  if ((exclusive || window != nullptr) && !IsWindow(window))
+  if ((exclusive || window != nullptr) && !Untraced([window] { return IsWindow(window); }))
     return Refuse(DDERR_INVALIDPARAMS, kCall, "not a window");
   LiveObjects& live = Live();
   if (exclusive && live.exclusiveOwner != nullptr && live.exclusiveOwner != this)
