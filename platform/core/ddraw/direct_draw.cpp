@@ -53,6 +53,8 @@ HRESULT FailCreateSurface(HRESULT result, LPDIRECTDRAWSURFACE* surface) {
 
 }  // namespace
 
+DirectDrawObject::DirectDrawObject() { Live().directDraws.push_back(this); }
+
 ULONG DirectDrawObject::AddRef() {
   trace::Call("IDirectDraw::AddRef");
   return ++references_;
@@ -201,8 +203,6 @@ HRESULT WINAPI DirectDrawCreate(GUID* guid, LPDIRECTDRAW* directDraw, IUnknown* 
   if (auto injected = Injected(kCall)) return *injected;
   if (guid != nullptr) return Refuse(DDERR_INVALIDPARAMS, kCall, "only the display driver (null)");
   if (outer != nullptr) return Refuse(DDERR_INVALIDPARAMS, kCall, "outer must be null");
-  auto* object = new DirectDrawObject;
-  Live().directDraws.push_back(object);
-  *directDraw = object;
+  *directDraw = new DirectDrawObject;
   return DD_OK;
 }

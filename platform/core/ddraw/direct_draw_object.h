@@ -10,6 +10,8 @@ class Palette;
 
 class DirectDrawObject final : public IDirectDraw {
  public:
+  DirectDrawObject();
+
   ULONG AddRef() override;
   ULONG Release() override;
   HRESULT SetCooperativeLevel(HWND window, DWORD flags) override;
