@@ -33,6 +33,9 @@ void SetKeyScript(KeyScript script);
 
 // The virtual clock, advanced by Sleep; milliseconds since Reset.
 std::uint64_t NowMs();
+// Called at every pause with its length, before the clock advances, so a test can see what the
+// program had done by then; an empty function stops it.
+void SetPauseObserver(std::function<void(DWORD milliseconds)> observer);
 
 // Desktop events, delivered at the next PeekMessageA.
 void RequestClose();
