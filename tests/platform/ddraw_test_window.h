@@ -6,5 +6,5 @@
 // A new window that IsWindow accepts; make one after each headless::Reset, before the trace is
 // turned on.
 HWND CreateTestWindow();
-// A handle that names no window.
+// A handle that names no window (any more).
 HWND NotAWindow();
