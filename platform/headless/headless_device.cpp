@@ -175,6 +175,9 @@ void Expose() { State().events.push_back({platform::DesktopEvent::kExposed, Firs
 void FailOpenWindow(std::string why) { State().refuseWindow = std::move(why); }
 void FailTakeScreen(std::string why) { State().refuseScreen = std::move(why); }
 
+void LeaveSurfaceOnFailedCreate(bool leave) { platform::ddraw::LeaveSurfaceOnFailedCreate(leave); }
+platform::ddraw::LiveCounts LiveDirectDraw() { return platform::ddraw::CountLive(); }
+
 bool PointerVisible() { return State().pointerVisible; }
 bool ScreenTaken() { return State().screenTaken; }
 long FramesShown() { return State().framesShown; }

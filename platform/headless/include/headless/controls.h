@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ddraw/ddraw.h"
+#include "ddraw/test_controls.h"
 #include "device.h"
 
 namespace headless {
@@ -43,6 +44,13 @@ void Expose();
 // Makes the device refuse to open a window or to take the screen, with this reason.
 void FailOpenWindow(std::string why);
 void FailTakeScreen(std::string why);
+
+// Whether a failed IDirectDraw::CreateSurface leaves a lost surface in the caller's reference (the
+// caller must release it) instead of clearing it. Off after Reset.
+void LeaveSurfaceOnFailedCreate(bool leave);
+
+// DirectDraw objects, surfaces and palettes created and not yet freed by their last Release.
+platform::ddraw::LiveCounts LiveDirectDraw();
 
 // What the device holds.
 bool PointerVisible();
