@@ -4,7 +4,7 @@
 // picture pixel becomes a square block of output pixels; an output smaller than the picture
 // shrinks it instead, keeping its shape. Either way it is centred, and the caller paints black
 // around it. Sampling is nearest-neighbour: output column c of the picture area shows picture
-// column c * pictureWidth / width (rows alike). Plain arithmetic, no SDL: tested on its own.
+// column c * pictureWidth / width (rows alike). Plain arithmetic, no SDL.
 #pragma once
 
 namespace sdl_device {

@@ -54,13 +54,18 @@ bool EnsureVideo(std::string& why) {
     why = "no display to open: neither DISPLAY nor WAYLAND_DISPLAY is set";
     return false;
   }
+  // Only the display servers named in the environment: SDL would otherwise fall back to its
+  // invisible offscreen driver and "succeed" with no screen at all.
+  std::string drivers;
+  if (EnvironmentHas("DISPLAY")) drivers = "x11";
+  if (EnvironmentHas("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());  // SDL_VIDEODRIVER, when set, wins
   // Closing the window is a close request to the program, not a quit of SDL's own.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    const char* display = std::getenv("DISPLAY");
-    why = std::string("cannot open the display") +
-          (display != nullptr && *display != '\0' ? std::string(" \"") + display + "\"" : "") +
-          ": " + SDL_GetError();
+    const char* display = std::getenv(EnvironmentHas("DISPLAY") ? "DISPLAY" : "WAYLAND_DISPLAY");
+    why = std::string("cannot open the display \"") + (display != nullptr ? display : "") +
+          "\" (SDL: " + SDL_GetError() + ")";
     return false;
   }
   // No GL context behind the window surface where the driver sends plain memory itself: for an

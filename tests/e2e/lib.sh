@@ -1,0 +1,95 @@
+# Shared by the end-to-end scripts (sourced): a private Xvfb, the processes a script starts,
+# screenshots and waiting for output. Everything started here is stopped by its process id when
+# the script ends, however it ends.
+set -euo pipefail
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/spray-e2e.XXXXXX")
+started=()
+
+cleanup() {
+  local pid
+  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${started[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# start_xvfb W H: a new X server with one W x H screen at 24 bits; sets DISPLAY and xvfb_pid.
+start_xvfb() {
+  local number_file="$work/display.$$.$RANDOM"
+  : >"$number_file"
+  Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp 3>"$number_file" \
+    2>>"$work/xvfb.log" &
+  xvfb_pid=$!
+  started+=("$xvfb_pid")
+  local i
+  for i in $(seq 200); do
+    [ -s "$number_file" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    sleep 0.05
+  done
+  [ -s "$number_file" ] || fail "Xvfb gave no display number"
+  export DISPLAY=":$(head -n1 "$number_file")"
+}
+
+stop_xvfb() {
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+}
+
+# launch NAME COMMAND...: runs the command in the background, its output in $work/NAME.out and
+# $work/NAME.err; sets launched_pid.
+launch() {
+  local name=$1
+  shift
+  "$@" >"$work/$name.out" 2>"$work/$name.err" &
+  launched_pid=$!
+  started+=("$launched_pid")
+}
+
+# wait_for_line FILE PATTERN SECONDS [AFTER]: until a line of FILE after its first AFTER lines
+# matches the extended regex PATTERN.
+wait_for_line() {
+  local i
+  for i in $(seq "$(($3 * 20))"); do
+    tail -n +"$((${4:-0} + 1))" "$1" 2>/dev/null | grep -Eq "$2" && return 0
+    sleep 0.05
+  done
+  fail "no line matching '$2' in $1 within $3 s; it holds: $(cat "$1" 2>/dev/null)"
+}
+
+# lines FILE: how many lines the file holds now.
+lines() { wc -l <"$1"; }
+
+# wait_exit PID SECONDS: waits at most SECONDS for the process to end; sets exit_status.
+wait_exit() {
+  local i
+  for i in $(seq "$(($2 * 20))"); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$1" 2>/dev/null && fail "process $1 still runs after $2 s"
+  exit_status=0
+  wait "$1" || exit_status=$?
+}
+
+# screenshot NAME: the whole screen as $work/NAME.ppm (kept as a PNG in $E2E_KEEP when set).
+screenshot() {
+  xwd -root -silent | convert xwd:- "ppm:$work/$1.ppm"
+  if [ -n "${E2E_KEEP:-}" ]; then
+    mkdir -p "$E2E_KEEP"
+    convert "ppm:$work/$1.ppm" "$E2E_KEEP/$1.png"
+  fi
+}
+
+# hold KEY SECONDS: the key down for that long (longer than a frame, so a poll sees it).
+hold() {
+  xdotool keydown "$1"
+  sleep "$2"
+  xdotool keyup "$1"
+}

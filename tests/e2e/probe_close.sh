@@ -1,0 +1,33 @@
+# Every way the desktop asks the program to end becomes one close request, after which the probe
+# ends with 0: SIGTERM, SIGINT, Alt+F4. Without a display the device refuses with a reason.
+source "$(dirname "$0")/lib.sh"
+
+start_xvfb 640 480
+
+for way in TERM INT alt+F4; do
+  # A background job of a script starts with SIGINT ignored, and SDL leaves an ignored signal
+  # alone (as a program run under nohup should); a terminal's Ctrl+C finds it at its default.
+  launch probe env --default-signal=INT "$PROBE" 20
+  wait_for_line "$work/probe.out" '^ready$' 10
+  case $way in
+    alt+F4)
+      sleep 0.4  # until the window has the keyboard focus
+      xdotool key alt+F4 ;;
+    *) kill -"$way" "$launched_pid" ;;
+  esac
+  wait_exit "$launched_pid" 2
+  [ "$exit_status" -eq 0 ] || fail "$way: the probe ended with $exit_status"
+  grep -qx close "$work/probe.out" || fail "$way: no close request: $(cat "$work/probe.out")"
+  echo "ok: $way is a close request"
+done
+
+# No display named at all, and a display that does not exist.
+for display in "" ":$((DISPLAY_NUMBER = ${DISPLAY#:} + 50))"; do
+  status=0
+  env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY="$display" "$PROBE" 5 \
+    >"$work/none.out" 2>"$work/none.err" || status=$?
+  [ "$status" -eq 1 ] || fail "display '$display': the probe ended with $status"
+  [ "$(wc -l <"$work/none.err")" -eq 1 ] || fail "display '$display': not one line: $(cat "$work/none.err")"
+  grep -q 'display' "$work/none.err" || fail "display '$display': no reason: $(cat "$work/none.err")"
+  echo "ok: display '$display' is refused: $(cat "$work/none.err")"
+done
