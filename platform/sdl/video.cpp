@@ -39,7 +39,9 @@ void QuitVideoIfUnused() {
   auto& s = State();
   if (!s.videoUp || !s.windows.empty() || s.screenTaken) return;
   ForgetSurface();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // All of SDL, not only video: the device is SDL's one user, and only a full quit closes SDL's
+  // session-bus connection.
+  SDL_Quit();
   s.videoUp = false;
 }
 

@@ -14,8 +14,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# fail MESSAGE: ends the script with 1, showing what the started programs wrote to stderr.
 fail() {
   echo "FAIL: $*" >&2
+  local err
+  for err in "$work"/*.err; do
+    [ -s "$err" ] && { echo "--- $(basename "$err"):"; tail -n 20 "$err"; } >&2
+  done
   exit 1
 }
 
