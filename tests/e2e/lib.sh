@@ -42,6 +42,21 @@ start_xvfb() {
   export DISPLAY=":$(head -n1 "$number_file")"
 }
 
+# unused_display: the name of a display that no X server serves.
+unused_display() {
+  local n
+  for n in $(seq 99 199); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { echo ":$n"; return; }
+  done
+  fail "no unused display number"
+}
+
+# wait_window TITLE SECONDS: until a window with this title is on the screen.
+wait_window() {
+  timeout "$2" xdotool search --sync --onlyvisible --name "$1" >/dev/null ||
+    fail "no window '$1' within $2 s"
+}
+
 stop_xvfb() {
   kill "$xvfb_pid" 2>/dev/null || true
   wait "$xvfb_pid" 2>/dev/null || true
@@ -97,4 +112,25 @@ hold() {
   xdotool keydown "$1"
   sleep "$2"
   xdotool keyup "$1"
+}
+
+# facts NAME [X0 Y0 X1 Y1]: reads screen_check's facts of screenshot NAME into paint_box (the
+# words "X0 Y0 X1 Y1", or "none") and grey, red, green, blue and other (pixel counts).
+facts() {
+  local name=$1 out
+  shift
+  out=$("$SCREEN_CHECK" facts "$work/$name.ppm" "$@") || fail "screen_check facts $name: $out"
+  paint_box=$(sed -n 's/^paint //p' <<<"$out")
+  local ramp
+  for ramp in grey red green blue other; do
+    printf -v "$ramp" '%s' "$(sed -n "s/^colours.* $ramp=\([0-9]*\).*/\1/p" <<<"$out")"
+  done
+}
+
+# spray_start W H: an X server of that size with the spray program running on it, its window up.
+spray_start() {
+  start_xvfb "$1" "$2"
+  launch spray "$SPRAY"
+  spray_pid=$launched_pid
+  wait_window "You can't See This!" 10
 }

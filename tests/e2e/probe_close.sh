@@ -22,7 +22,7 @@ for way in TERM INT alt+F4; do
 done
 
 # No display named at all, and a display that does not exist.
-for display in "" ":$((DISPLAY_NUMBER = ${DISPLAY#:} + 50))"; do
+for display in "" "$(unused_display)"; do
   status=0
   env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY="$display" "$PROBE" 5 \
     >"$work/none.out" 2>"$work/none.err" || status=$?

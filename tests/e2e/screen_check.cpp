@@ -1,15 +1,16 @@
 // Checks a screenshot (binary PPM, as `convert xwd:- ppm:-` writes it) for the end-to-end tests.
 //
-//   screen_check facts FILE
-//       prints "size W H", "paint X0 Y0 X1 Y1" (the box around every non-black pixel, ends
-//       exclusive; "paint none" when all is black) and "colours grey=N red=N green=N blue=N
-//       other=N" (non-black pixels by the ramp their colour belongs to: (4k,4k,4k), (4k,0,0),
-//       (0,4k,0), (0,0,4k)).
+//   screen_check facts FILE [X0 Y0 X1 Y1]
+//       of the whole screen, or of the box [X0, X1) x [Y0, Y1), prints "size W H", "paint X0 Y0 X1
+//       Y1" (the box around every non-black pixel, ends exclusive; "paint none" when all is black)
+//       and "colours grey=N red=N green=N blue=N other=N" (non-black pixels by the ramp their
+//       colour belongs to: (4k,4k,4k), (4k,0,0), (0,4k,0), (0,0,4k)).
 //   screen_check picture FILE X Y W H
 //       the probe picture (probe_picture.h) enlarged or shrunk nearest-neighbour into the
 //       rectangle W x H at X, Y, black everywhere else; exits 1 at the first pixel that differs.
 //   screen_check blocks FILE X Y W H F
 //       black outside the rectangle, and inside it every F x F block (from X, Y) of one colour.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -70,11 +71,11 @@ bool IsRampLevel(int v) {
   return v % 4 == 0 && v <= 252;
 }
 
-int Facts(const Image& image) {
+int Facts(const Image& image, int bx0, int by0, int bx1, int by1) {
   int x0 = image.width, y0 = image.height, x1 = 0, y1 = 0;
   long grey = 0, red = 0, green = 0, blue = 0, other = 0;
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x) {
+  for (int y = std::max(by0, 0); y < std::min(by1, image.height); ++y)
+    for (int x = std::max(bx0, 0); x < std::min(bx1, image.width); ++x) {
       if (image.Black(x, y)) continue;
       const unsigned char* p = image.At(x, y);
       x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = y + 1;
@@ -159,7 +160,8 @@ int main(int argc, char** argv) {
   if (!Load(argv[2], image)) return 2;
   const std::string what = argv[1];
   auto arg = [&](int i) { return std::atoi(argv[i]); };
-  if (what == "facts") return Facts(image);
+  if (what == "facts" && argc == 3) return Facts(image, 0, 0, image.width, image.height);
+  if (what == "facts" && argc == 7) return Facts(image, arg(3), arg(4), arg(5), arg(6));
   if (what == "picture" && argc == 7) return Picture(image, arg(3), arg(4), arg(5), arg(6));
   if (what == "blocks" && argc == 8) return Blocks(image, arg(3), arg(4), arg(5), arg(6), arg(7));
   std::cerr << "screen_check: unknown check or wrong arguments\n";
