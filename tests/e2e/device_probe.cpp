@@ -6,9 +6,10 @@
 // in a row per frame (diffed presents). It prints "ready" when the picture is complete and then
 // reports, one line each, what the device tells it: "close", "exposed", "down <vk>", "up <vk>".
 // It ends with 0 on a close request, 1 when the device refuses (with the reason on stderr) and
-// 3 when nothing closed it within the given number of seconds.
+// 3 when nothing closed it within the given number of seconds. At the end it closes the window
+// and then gives the screen back, as the program does, or the other way round with screen-first.
 //
-//   device_probe [seconds]
+//   device_probe [seconds [screen-first]]
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -37,6 +38,7 @@ int Fail(const std::string& why) {
 
 int main(int argc, char** argv) {
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 20;
+  const bool screenFirst = argc > 2 && std::string(argv[2]) == "screen-first";
   platform::Device& device = platform::CurrentDevice();
 
   const int width = device.DesktopWidth(), height = device.DesktopHeight();
@@ -98,8 +100,12 @@ int main(int argc, char** argv) {
     device.Show(frame);  // unchanged: nothing is sent
     device.Pause(14);
   }
-  // The program's order at the end: the window goes first, then the screen.
-  device.CloseWindow(kWindowId);
-  device.ReleaseScreen();
+  if (screenFirst) {
+    device.ReleaseScreen();
+    device.CloseWindow(kWindowId);
+  } else {
+    device.CloseWindow(kWindowId);
+    device.ReleaseScreen();
+  }
   return closed ? 0 : 3;
 }
