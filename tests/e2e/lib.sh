@@ -3,6 +3,9 @@
 # the script ends, however it ends.
 set -euo pipefail
 
+# The tests choose their own display; a desktop's settings must not leak in.
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/spray-e2e.XXXXXX")
 started=()
 
@@ -72,12 +75,18 @@ launch() {
   started+=("$launched_pid")
 }
 
-# wait_for_line FILE PATTERN SECONDS [AFTER]: until a line of FILE after its first AFTER lines
-# matches the extended regex PATTERN.
+# has_line FILE PATTERN [AFTER]: whether a line of FILE after its first AFTER lines matches the
+# extended regex PATTERN.
+has_line() {
+  awk -v after="${3:-0}" -v pattern="$2" \
+    'NR > after && $0 ~ pattern { found = 1 } END { exit !found }' "$1" 2>/dev/null
+}
+
+# wait_for_line FILE PATTERN SECONDS [AFTER]: until has_line FILE PATTERN AFTER.
 wait_for_line() {
   local i
   for i in $(seq "$(($3 * 20))"); do
-    tail -n +"$((${4:-0} + 1))" "$1" 2>/dev/null | grep -Eq "$2" && return 0
+    has_line "$1" "$2" "${4:-0}" && return 0
     sleep 0.05
   done
   fail "no line matching '$2' in $1 within $3 s; it holds: $(cat "$1" 2>/dev/null)"
@@ -109,9 +118,7 @@ screenshot() {
 
 # hold KEY SECONDS: the key down for that long (longer than a frame, so a poll sees it).
 hold() {
-  xdotool keydown "$1"
-  sleep "$2"
-  xdotool keyup "$1"
+  xdotool keydown "$1" sleep "$2" keyup "$1"  # one process: no start-up time inside the hold
 }
 
 # facts NAME [X0 Y0 X1 Y1]: reads screen_check's facts of screenshot NAME into paint_box (the

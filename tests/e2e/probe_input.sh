@@ -15,7 +15,7 @@ for key in "Right 39" "Left 37" "Up 38" "Down 40" "c 67" "Escape 27" "Alt_L 18" 
   read -r name code <<<"$key"
   hold "$name" 0.15
   wait_for_line "$work/probe.out" "^up $code\$" 2
-  grep -qx "down $code" "$work/probe.out" || fail "$name was never seen down"
+  has_line "$work/probe.out" "^down $code\$" || fail "$name was never seen down"
 done
 
 # Focus moves to another program's window, over part of the picture, while Left is held.
@@ -29,8 +29,7 @@ xdotool keyup Left
 before=$(lines "$work/probe.out")
 hold Right 0.3
 sleep 0.2
-tail -n +"$((before + 1))" "$work/probe.out" | grep -q '^down 39$' &&
-  fail "a key typed into another window was seen"
+has_line "$work/probe.out" '^down 39$' "$before" && fail "a key typed into another window was seen"
 screenshot covered
 "$SCREEN_CHECK" picture "$work/covered.ppm" 0 0 640 480 >/dev/null &&
   fail "the other window does not cover the picture"
