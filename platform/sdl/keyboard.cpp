@@ -15,6 +15,23 @@ namespace {
 
 constexpr int kFirstFunctionKey = VK_F12 - 11;  // VK_F1
 
+// Keys found by place, with the second key of a pair (left and right Alt, both Enters).
+struct KeyPlace {
+  int virtualKey;
+  SDL_Scancode first, second;
+};
+constexpr KeyPlace kKeys[] = {
+    {'0', SDL_SCANCODE_0, SDL_SCANCODE_UNKNOWN},
+    {VK_ESCAPE, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_UNKNOWN},
+    {VK_SPACE, SDL_SCANCODE_SPACE, SDL_SCANCODE_UNKNOWN},
+    {VK_LEFT, SDL_SCANCODE_LEFT, SDL_SCANCODE_UNKNOWN},
+    {VK_UP, SDL_SCANCODE_UP, SDL_SCANCODE_UNKNOWN},
+    {VK_RIGHT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_UNKNOWN},
+    {VK_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_UNKNOWN},
+    {VK_RETURN, SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER},
+    {VK_MENU, SDL_SCANCODE_LALT, SDL_SCANCODE_RALT},
+};
+
 // The scancodes of the keys with this virtual-key code; returns how many (0 when unmapped).
 int ScancodesOf(int virtualKey, SDL_Scancode (&codes)[2]) {
   if (virtualKey >= 'A' && virtualKey <= 'Z') {
@@ -33,39 +50,13 @@ int ScancodesOf(int virtualKey, SDL_Scancode (&codes)[2]) {
     codes[0] = static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + (virtualKey - kFirstFunctionKey));
     return 1;
   }
-  switch (virtualKey) {
-    case '0':
-      codes[0] = SDL_SCANCODE_0;
-      return 1;
-    case VK_ESCAPE:
-      codes[0] = SDL_SCANCODE_ESCAPE;
-      return 1;
-    case VK_SPACE:
-      codes[0] = SDL_SCANCODE_SPACE;
-      return 1;
-    case VK_LEFT:
-      codes[0] = SDL_SCANCODE_LEFT;
-      return 1;
-    case VK_UP:
-      codes[0] = SDL_SCANCODE_UP;
-      return 1;
-    case VK_RIGHT:
-      codes[0] = SDL_SCANCODE_RIGHT;
-      return 1;
-    case VK_DOWN:
-      codes[0] = SDL_SCANCODE_DOWN;
-      return 1;
-    case VK_RETURN:
-      codes[0] = SDL_SCANCODE_RETURN;
-      codes[1] = SDL_SCANCODE_KP_ENTER;
-      return 2;
-    case VK_MENU:
-      codes[0] = SDL_SCANCODE_LALT;
-      codes[1] = SDL_SCANCODE_RALT;
-      return 2;
-    default:
-      return 0;
-  }
+  for (const KeyPlace& key : kKeys)
+    if (key.virtualKey == virtualKey) {
+      codes[0] = key.first;
+      codes[1] = key.second;
+      return key.second == SDL_SCANCODE_UNKNOWN ? 1 : 2;
+    }
+  return 0;
 }
 
 bool OwnWindowHasFocus() {

@@ -25,7 +25,8 @@
 namespace {
 
 constexpr std::uintptr_t kWindowId = 1;
-constexpr int kWatchedKeys[] = {VK_ESCAPE, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, 'C', VK_MENU, VK_F12};
+constexpr int kWatchedKeys[] = {VK_ESCAPE, VK_LEFT, VK_UP,   VK_RIGHT,  VK_DOWN, 'C',
+                                '0',       '7',     VK_MENU, VK_RETURN, VK_F12};
 // The box that is filled in after the palette change, one row per frame.
 constexpr int kBoxX = 300, kBoxY = 200, kBoxSize = 40;
 

@@ -11,11 +11,13 @@ wait_for_line "$work/probe.out" '^ready$' 10
 sleep 0.4  # SDL takes the keyboard focus a moment after the window appears
 
 # X key name and virtual-key code
-for key in "Right 39" "Left 37" "Up 38" "Down 40" "c 67" "Escape 27" "Alt_L 18" "F12 123"; do
+for key in "Right 39" "Left 37" "Up 38" "Down 40" "c 67" "Escape 27" "0 48" "7 55" \
+  "Alt_L 18" "Alt_R 18" "Return 13" "KP_Enter 13" "F12 123"; do
   read -r name code <<<"$key"
+  before=$(lines "$work/probe.out")
   hold "$name" 0.15
-  wait_for_line "$work/probe.out" "^up $code\$" 2
-  has_line "$work/probe.out" "^down $code\$" || fail "$name was never seen down"
+  wait_for_line "$work/probe.out" "^up $code\$" 2 "$before"
+  has_line "$work/probe.out" "^down $code\$" "$before" || fail "$name was never seen down"
 done
 
 # Focus moves to another program's window, over part of the picture, while Left is held.
