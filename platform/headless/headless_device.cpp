@@ -37,6 +37,7 @@ struct HeadlessState {
   std::vector<int> keysDown;
   KeyScript script;
   std::uint64_t nowMs = 0;
+  std::function<void(DWORD)> pauseObserver;
   std::deque<PendingEvent> events;
   std::string refuseWindow;
   std::string refuseScreen;
@@ -85,7 +86,10 @@ class HeadlessDevice final : public platform::Device {
     return std::find(s.keysDown.begin(), s.keysDown.end(), virtualKey) != s.keysDown.end();
   }
 
-  void Pause(DWORD milliseconds) override { State().nowMs += milliseconds; }
+  void Pause(DWORD milliseconds) override {
+    if (State().pauseObserver) State().pauseObserver(milliseconds);
+    State().nowMs += milliseconds;
+  }
 
   bool TakeScreen(std::uintptr_t windowId, int, int, int, std::string& why) override {
     auto& s = State();
@@ -158,6 +162,10 @@ void SetKeyScript(KeyScript script) { State().script = std::move(script); }
 
 std::uint64_t NowMs() { return State().nowMs; }
 
+void SetPauseObserver(std::function<void(DWORD)> observer) {
+  State().pauseObserver = std::move(observer);
+}
+
 void RequestClose() {
   State().events.push_back({platform::DesktopEvent::kCloseRequested, FirstWindow()});
 }
@@ -166,6 +174,9 @@ void Expose() { State().events.push_back({platform::DesktopEvent::kExposed, Firs
 
 void FailOpenWindow(std::string why) { State().refuseWindow = std::move(why); }
 void FailTakeScreen(std::string why) { State().refuseScreen = std::move(why); }
+
+void LeaveSurfaceOnFailedCreate(bool leave) { platform::ddraw::LeaveSurfaceOnFailedCreate(leave); }
+platform::ddraw::LiveCounts LiveDirectDraw() { return platform::ddraw::CountLive(); }
 
 bool PointerVisible() { return State().pointerVisible; }
 bool ScreenTaken() { return State().screenTaken; }

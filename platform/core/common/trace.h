@@ -49,7 +49,7 @@ void Call(const char* name, const Args&... args) {
   if (!Enabled()) return;
   std::ostringstream out;
   out << name << '(';
-  const char* sep = "";
+  [[maybe_unused]] const char* sep = "";  // unused when there are no arguments
   ((out << sep, detail::Put(out, args), sep = ", "), ...);
   out << ')';
   Record(out.str());

@@ -8,9 +8,12 @@
 constexpr DWORD ERROR_SUCCESS = 0;
 constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
 constexpr DWORD ERROR_INVALID_PARAMETER = 87;
+constexpr DWORD ERROR_MOD_NOT_FOUND = 126;  // GetModuleHandleA: no module of that name
 constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
 constexpr DWORD ERROR_CANNOT_FIND_WND_CLASS = 1407;
 constexpr DWORD ERROR_CLASS_ALREADY_EXISTS = 1410;
+constexpr DWORD ERROR_RESOURCE_NAME_NOT_FOUND = 1814;  // no icon or pointer of that name
+constexpr DWORD ERROR_NOT_ENOUGH_QUOTA = 1816;         // the thread's queue is full
 constexpr DWORD ERROR_DEVICE_NOT_AVAILABLE = 4319;
 
 // Pauses the calling thread for the given number of milliseconds.

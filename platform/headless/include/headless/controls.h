@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ddraw/ddraw.h"
+#include "ddraw/test_controls.h"
 #include "device.h"
 
 namespace headless {
@@ -32,6 +33,9 @@ void SetKeyScript(KeyScript script);
 
 // The virtual clock, advanced by Sleep; milliseconds since Reset.
 std::uint64_t NowMs();
+// Called at every pause with its length, before the clock advances, so a test can see what the
+// program had done by then; an empty function stops it.
+void SetPauseObserver(std::function<void(DWORD milliseconds)> observer);
 
 // Desktop events, delivered at the next PeekMessageA.
 void RequestClose();
@@ -40,6 +44,13 @@ void Expose();
 // Makes the device refuse to open a window or to take the screen, with this reason.
 void FailOpenWindow(std::string why);
 void FailTakeScreen(std::string why);
+
+// Whether a failed IDirectDraw::CreateSurface leaves a lost surface in the caller's reference (the
+// caller must release it) instead of clearing it. Off after Reset.
+void LeaveSurfaceOnFailedCreate(bool leave);
+
+// DirectDraw objects, surfaces and palettes created and not yet freed by their last Release.
+platform::ddraw::LiveCounts LiveDirectDraw();
 
 // What the device holds.
 bool PointerVisible();

@@ -1,0 +1,56 @@
+#include "app_frame.h"
+
+#include "brush_state.h"
+#include "random_source.h"
+#include "shell_state.h"
+#include "win/input.h"
+#include "win/kernel.h"
+#include "win/messages.h"
+
+namespace {
+
+constexpr int kRampKey = 'C';
+
+constexpr std::int32_t kMinColumn = 8;
+constexpr std::int32_t kMaxColumn = 632;
+constexpr std::int32_t kMinRow = 8;
+constexpr std::int32_t kMaxRow = 472;
+constexpr std::int32_t kRamps = 4;
+constexpr std::int32_t kShadesPerRamp = 64;
+
+constexpr int kPixelsPerFrame = 32;
+constexpr int kBoxSize = 8;
+constexpr int kBoxReach = 4;  // the box starts 4 pixels left of and above the brush point
+constexpr int kRowBytes = 640;
+
+constexpr DWORD kRampPauseMs = 100;
+constexpr DWORD kFramePauseMs = 14;
+
+bool IsDown(int virtualKey) {
+  return GetAsyncKeyState(virtualKey) < 0;
+}
+
+void SprayPixel() {
+  const std::int32_t dx = NextRandom() % kBoxSize;
+  const std::int32_t dy = NextRandom() % kBoxSize;
+  const std::int32_t shade = NextRandom() % kShadesPerRamp;
+  const std::int32_t x = Brush.column - kBoxReach + dx;
+  const std::int32_t y = Brush.row - kBoxReach + dy;
+  FrameBuffer[y * kRowBytes + x] = static_cast<BYTE>(Brush.ramp * kShadesPerRamp + shade);
+}
+
+}  // namespace
+
+void AppFrame() {
+  if (IsDown(VK_ESCAPE)) PostMessageA(MainWindow, WM_CLOSE, 0, 0);
+  if (IsDown(VK_RIGHT) && ++Brush.column > kMaxColumn) Brush.column = kMinColumn;
+  if (IsDown(VK_LEFT) && --Brush.column < kMinColumn) Brush.column = kMaxColumn;
+  if (IsDown(VK_UP) && --Brush.row < kMinRow) Brush.row = kMaxRow;
+  if (IsDown(VK_DOWN) && ++Brush.row > kMaxRow) Brush.row = kMinRow;
+  if (IsDown(kRampKey)) {
+    if (++Brush.ramp >= kRamps) Brush.ramp = 0;
+    Sleep(kRampPauseMs);
+  }
+  for (int i = 0; i < kPixelsPerFrame; ++i) SprayPixel();
+  Sleep(kFramePauseMs);
+}

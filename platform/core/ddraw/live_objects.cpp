@@ -1,0 +1,38 @@
+// The lists of live DirectDraw objects, their test controls, and ResetDirectDraw.
+#include "ddraw/live_objects.h"
+
+#include "common/reset.h"
+#include "ddraw/direct_draw_object.h"
+#include "ddraw/palette.h"
+#include "ddraw/surface.h"
+#include "ddraw/test_controls.h"
+
+namespace platform::ddraw {
+
+LiveObjects& Live() {
+  static LiveObjects live;
+  return live;
+}
+
+void LeaveSurfaceOnFailedCreate(bool leave) {
+  Live().leaveSurfaceOnFailedCreate = leave;
+}
+
+LiveCounts CountLive() {
+  const LiveObjects& live = Live();
+  return {static_cast<int>(live.directDraws.size()), static_cast<int>(live.surfaces.size()),
+          static_cast<int>(live.palettes.size())};
+}
+
+}  // namespace platform::ddraw
+
+// Frees every object whatever its count. The objects' destructors free only their own memory (the
+// cascade of references lives in Release), so the order does not matter. The device is not told:
+// its own reset follows.
+void platform::ResetDirectDraw() {
+  ddraw::LiveObjects& live = ddraw::Live();
+  for (ddraw::Surface* surface : live.surfaces) delete surface;
+  for (ddraw::Palette* palette : live.palettes) delete palette;
+  for (ddraw::DirectDrawObject* directDraw : live.directDraws) delete directDraw;
+  live = ddraw::LiveObjects{};
+}

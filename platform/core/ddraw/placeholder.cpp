@@ -1,3 +1,0 @@
-#include "common/reset.h"
-
-void platform::ResetDirectDraw() {}

@@ -1,0 +1,44 @@
+// A DirectDraw surface: 640 x 480 bytes of screen memory, its lock and its attached palette.
+#pragma once
+
+#include <vector>
+
+#include "ddraw/ddraw.h"
+
+namespace platform::ddraw {
+
+class DirectDrawObject;
+class Palette;
+
+class Surface final : public IDirectDrawSurface {
+ public:
+  static constexpr int kWidth = 640;
+  static constexpr int kHeight = 480;
+  static constexpr int kPitch = 640;  // rows are exactly one width apart
+
+  // A surface of `owner`; a null owner makes a lost surface from the start.
+  explicit Surface(DirectDrawObject* owner);
+
+  ULONG AddRef() override;
+  ULONG Release() override;
+  HRESULT Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD flags, HANDLE event) override;
+  HRESULT Unlock(LPVOID memory) override;
+  HRESULT SetPalette(LPDIRECTDRAWPALETTE palette) override;
+  HRESULT GetPalette(LPDIRECTDRAWPALETTE* palette) override;
+
+  // Its DirectDraw object was freed: every later call answers DDERR_SURFACELOST.
+  void Lose() { owner_ = nullptr; }
+  const Palette* AttachedPalette() const { return palette_; }
+  // Hands the surface as it stands to the device, when its owner holds the screen.
+  void Present(bool unlocked, bool paletteChanged);
+
+ private:
+  ULONG references_ = 1;
+  DirectDrawObject* owner_;
+  std::vector<BYTE> pixels_;
+  bool locked_ = false;
+  Palette* palette_ = nullptr;        // holds one reference
+  bool paletteChangeUnseen_ = false;  // changed while the screen was not held
+};
+
+}  // namespace platform::ddraw

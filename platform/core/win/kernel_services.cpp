@@ -1,0 +1,27 @@
+// Kernel services: Sleep (the device's pause) and GetModuleHandleA.
+//
+// The program is the only module the stand-in knows, so only the null name finds one; its handle
+// is the classic load address of a program's image, a token that is never followed.
+#include <cstdint>
+
+#include "common/last_error.h"
+#include "common/trace.h"
+#include "device.h"
+#include "win/injected.h"
+#include "win/kernel.h"
+#include "win/names.h"
+
+void WINAPI Sleep(DWORD milliseconds) {
+  platform::trace::Call("Sleep", milliseconds);
+  platform::CurrentDevice().Pause(milliseconds);
+}
+
+HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
+  platform::trace::Call("GetModuleHandleA", platform::win::NameArg{moduleName});
+  if (platform::win::InjectedFailure("GetModuleHandleA")) return nullptr;
+  if (moduleName != nullptr) {
+    platform::Fail(ERROR_MOD_NOT_FOUND, "no module of that name is loaded");
+    return nullptr;
+  }
+  return reinterpret_cast<HMODULE>(std::uintptr_t{0x400000});
+}

@@ -1,0 +1,108 @@
+// The thread's message queue, with PostMessageA and PostQuitMessage.
+//
+// Posted messages are taken in the order they were posted, each once. The queue holds at most
+// 10,000 messages, as the platform's does: a program that posts without ever reading gets an
+// error instead of eating memory. PostQuitMessage only sets a flag; PeekMessageA hands out
+// WM_QUIT when no posted message waits.
+#include "win/message_queue.h"
+
+#include <deque>
+
+#include "common/last_error.h"
+#include "common/trace.h"
+#include "win/injected.h"
+#include "win/kernel.h"
+#include "win/window_table.h"
+
+namespace platform::win {
+namespace {
+
+constexpr std::size_t kQueueLimit = 10000;
+
+struct Queue {
+  std::deque<MSG> posted;
+  bool quitRequested = false;
+  int quitCode = 0;
+};
+
+Queue& TheQueue() {
+  static Queue queue;
+  return queue;
+}
+
+}  // namespace
+
+bool MessageFilter::WantsWindow(HWND target) const {
+  if (window == nullptr) return true;
+  if (window == ThreadMessagesOnly()) return target == nullptr;
+  return target == window;
+}
+
+bool MessageFilter::WantsNumber(UINT message) const {
+  if (first == 0 && last == 0) return true;
+  return first <= message && message <= last;
+}
+
+bool Enqueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto& posted = TheQueue().posted;
+  if (posted.size() >= kQueueLimit) return false;
+  posted.push_back(MSG{window, message, wParam, lParam, 0, POINT{0, 0}});
+  return true;
+}
+
+bool TakePosted(const MessageFilter& filter, bool remove, MSG& out) {
+  auto& posted = TheQueue().posted;
+  for (auto it = posted.begin(); it != posted.end(); ++it) {
+    if (!filter.WantsWindow(it->hwnd) || !filter.WantsNumber(it->message)) continue;
+    out = *it;
+    if (remove) posted.erase(it);
+    return true;
+  }
+  return false;
+}
+
+bool TakeQuit(const MessageFilter& filter, bool remove, MSG& out) {
+  auto& queue = TheQueue();
+  if (!queue.quitRequested || !filter.WantsWindow(nullptr)) return false;
+  out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, 0, POINT{0, 0}};
+  if (remove) queue.quitRequested = false;
+  return true;
+}
+
+void RequestQuit(int exitCode) {
+  TheQueue().quitRequested = true;
+  TheQueue().quitCode = exitCode;
+}
+
+void DropMessagesFor(HWND window) {
+  auto& posted = TheQueue().posted;
+  std::erase_if(posted, [window](const MSG& m) { return m.hwnd == window; });
+}
+
+void ResetQueue() {
+  TheQueue() = Queue{};
+}
+
+}  // namespace platform::win
+
+using namespace platform::win;
+
+BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  platform::trace::Call("PostMessageA", window, message, wParam, lParam);
+  if (InjectedFailure("PostMessageA")) return FALSE;
+  // A null window posts to the thread itself.
+  if (window != nullptr && LookUpWindow(window) == nullptr) {
+    platform::Fail(ERROR_INVALID_WINDOW_HANDLE, "no window has this handle");
+    return FALSE;
+  }
+  if (!Enqueue(window, message, wParam, lParam)) {
+    platform::Fail(ERROR_NOT_ENOUGH_QUOTA, "the thread's message queue is full");
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void WINAPI PostQuitMessage(int exitCode) {
+  platform::trace::Call("PostQuitMessage", exitCode);
+  RequestQuit(exitCode);
+}

@@ -1,0 +1,34 @@
+// The mouse pointer's visibility: ShowCursor and its display count.
+//
+// The count starts at 0; the pointer shows while the count is 0 or more. The device hears only
+// of changes of visibility, when the count crosses from 0 to -1 or back.
+#include "common/trace.h"
+#include "device.h"
+#include "win/input.h"
+#include "win/window_state.h"
+
+namespace platform::win {
+namespace {
+
+int& DisplayCount() {
+  static int count = 0;
+  return count;
+}
+
+}  // namespace
+
+void ResetPointer() {
+  DisplayCount() = 0;
+}
+
+}  // namespace platform::win
+
+int WINAPI ShowCursor(BOOL show) {
+  platform::trace::Call("ShowCursor", show);
+  int& count = platform::win::DisplayCount();
+  const bool wasVisible = count >= 0;
+  count += show ? 1 : -1;
+  const bool visible = count >= 0;
+  if (visible != wasVisible) platform::CurrentDevice().SetPointerVisible(visible);
+  return count;
+}

@@ -1,0 +1,103 @@
+// Window classes: RegisterClassExA and the table of registered classes.
+//
+// A class is registered once under its name and never unregistered; windows name it by its text
+// (compared without case, as the platform does) or by the atom it was given. The record is
+// checked before anything is kept: its size must be the record's own, and it needs a procedure
+// and a name. The name and the record's other fields are copied, so the caller's record may go.
+#include "win/window_classes.h"
+
+#include <vector>
+
+#include "common/last_error.h"
+#include "common/trace.h"
+#include "win/injected.h"
+#include "win/kernel.h"
+#include "win/names.h"
+
+namespace platform::win {
+namespace {
+
+// The platform gives class atoms from 0xC000 up; 0 means failure.
+constexpr ATOM kFirstAtom = 0xC000;
+constexpr std::size_t kMaxAtoms = 0x10000 - kFirstAtom;
+constexpr std::size_t kMaxClassName = 256;
+
+std::vector<WindowClass>& Classes() {
+  static std::vector<WindowClass> classes;
+  return classes;
+}
+
+void TraceRegistration(const WNDCLASSEXA* wc) {
+  if (!trace::Enabled()) return;
+  if (wc == nullptr) return trace::Call("RegisterClassExA", nullptr);
+  // A record of the wrong size may be shorter than ours: only its size field is read.
+  if (wc->cbSize != sizeof(WNDCLASSEXA)) return trace::Call("RegisterClassExA", wc->cbSize);
+  trace::Call("RegisterClassExA", wc->cbSize, wc->style, wc->lpfnWndProc, wc->cbClsExtra,
+              wc->cbWndExtra, wc->hInstance, wc->hIcon, wc->hCursor, wc->hbrBackground,
+              NameArg{wc->lpszMenuName}, NameArg{wc->lpszClassName}, wc->hIconSm);
+}
+
+}  // namespace
+
+const WindowClass* LookUpClass(LPCSTR nameOrAtom) {
+  if (nameOrAtom == nullptr) return nullptr;
+  if (IsNumberName(nameOrAtom)) {
+    for (const auto& c : Classes())
+      if (c.atom == NumberOf(nameOrAtom)) return &c;
+    return nullptr;
+  }
+  auto name = BoundedText(nameOrAtom, kMaxClassName);
+  if (!name) return nullptr;
+  for (const auto& c : Classes())
+    if (SameClassName(c.name, *name)) return &c;
+  return nullptr;
+}
+
+void ResetClasses() {
+  Classes().clear();
+}
+
+}  // namespace platform::win
+
+using namespace platform::win;
+
+ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wc) {
+  using platform::Fail;
+  TraceRegistration(wc);
+  if (InjectedFailure("RegisterClassExA")) return 0;
+  if (wc == nullptr) {
+    Fail(ERROR_INVALID_PARAMETER, "no class record");
+    return 0;
+  }
+  if (wc->cbSize != sizeof(WNDCLASSEXA)) {
+    Fail(ERROR_INVALID_PARAMETER, "the class record's size is " + std::to_string(wc->cbSize) +
+                                      ", not " + std::to_string(sizeof(WNDCLASSEXA)));
+    return 0;
+  }
+  if (wc->lpfnWndProc == nullptr) {
+    Fail(ERROR_INVALID_PARAMETER, "the class has no window procedure");
+    return 0;
+  }
+  if (wc->cbClsExtra < 0 || wc->cbWndExtra < 0) {
+    Fail(ERROR_INVALID_PARAMETER, "the class asks for a negative number of extra bytes");
+    return 0;
+  }
+  auto name = BoundedText(wc->lpszClassName, kMaxClassName);
+  if (!name) {
+    Fail(ERROR_INVALID_PARAMETER, "the class needs a name of at most 256 characters");
+    return 0;
+  }
+  if (LookUpClass(wc->lpszClassName) != nullptr) {
+    Fail(ERROR_CLASS_ALREADY_EXISTS, "a class named \"" + *name + "\" is registered already");
+    return 0;
+  }
+  auto& classes = Classes();
+  if (classes.size() >= kMaxAtoms) {
+    Fail(ERROR_NOT_ENOUGH_MEMORY, "no class atom is left");
+    return 0;
+  }
+  ATOM atom = static_cast<ATOM>(kFirstAtom + classes.size());
+  classes.push_back(WindowClass{atom, *name, wc->style, wc->lpfnWndProc, wc->hInstance, wc->hIcon,
+                                wc->hCursor, wc->hbrBackground, wc->hIconSm});
+  return atom;
+}

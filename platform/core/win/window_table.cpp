@@ -1,0 +1,67 @@
+// The table of windows and the delivery of a message to a window's procedure.
+#include "win/window_table.h"
+
+#include <map>
+
+namespace platform::win {
+namespace {
+
+// Handles are multiples of 4 from here on; the gaps keep them apart from every other kind of
+// handle that the stand-in gives out.
+constexpr std::uintptr_t kFirstHandle = 0x10000;
+constexpr std::uintptr_t kHandleStep = 4;
+
+struct Table {
+  std::map<std::uintptr_t, Window> windows;
+};
+
+Table& Windows() {
+  static Table table;
+  return table;
+}
+
+std::uintptr_t& LastHandle() {
+  static std::uintptr_t last = kFirstHandle - kHandleStep;
+  return last;
+}
+
+}  // namespace
+
+Window* LookUpWindow(std::uintptr_t id) {
+  auto& windows = Windows().windows;
+  auto it = windows.find(id);
+  return it == windows.end() ? nullptr : &it->second;
+}
+
+Window* LookUpWindow(HWND window) {
+  return LookUpWindow(IdOf(window));
+}
+
+HWND AddWindow(Window window) {
+  window.id = (LastHandle() += kHandleStep);
+  Windows().windows.emplace(window.id, std::move(window));
+  return HandleOf(LastHandle());
+}
+
+void RemoveWindow(std::uintptr_t id) {
+  Windows().windows.erase(id);
+}
+
+std::vector<std::uintptr_t> WindowIds() {
+  std::vector<std::uintptr_t> ids;
+  for (const auto& entry : Windows().windows) ids.push_back(entry.first);
+  return ids;
+}
+
+void ResetWindows() {
+  Windows().windows.clear();
+}
+
+LRESULT Deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const Window* w = LookUpWindow(window);
+  if (w == nullptr) return 0;
+  WNDPROC procedure = w->procedure;  // the table may change while the procedure runs
+  return procedure(window, message, wParam, lParam);
+}
+
+}  // namespace platform::win

@@ -1,0 +1,116 @@
+// Palettes: creation, reading and writing ranges of entries, and changes shown at once.
+#include <cstring>
+#include <string>
+
+#include "ddraw_fixture.h"
+
+namespace {
+
+class PaletteTest : public DirectDrawTest {
+ protected:
+  void SetUp() override {
+    DirectDrawTest::SetUp();
+    TakeScreen();
+  }
+  void TearDown() override {
+    if (palette != nullptr) palette->Release();
+    surface->Release();
+    directDraw->Release();
+    DirectDrawTest::TearDown();
+  }
+};
+
+TEST_F(PaletteTest, CreatePaletteRefusesWhatItCannotHonour) {
+  LPDIRECTDRAWPALETTE made = reinterpret_cast<LPDIRECTDRAWPALETTE>(entries);
+  EXPECT_EQ(directDraw->CreatePalette(0x0C, entries, nullptr, nullptr), DDERR_INVALIDPARAMS);
+  EXPECT_EQ(directDraw->CreatePalette(0x0C, nullptr, &made, nullptr), DDERR_INVALIDPARAMS);
+  EXPECT_EQ(made, nullptr);
+  EXPECT_EQ(directDraw->CreatePalette(0x0C, entries, &made, reinterpret_cast<IUnknown*>(entries)),
+            DDERR_INVALIDPARAMS);
+  EXPECT_EQ(directDraw->CreatePalette(DDPCAPS_INITIALIZE, entries, &made, nullptr),
+            DDERR_UNSUPPORTED);
+  EXPECT_EQ(directDraw->CreatePalette(0x0C | 0x100, entries, &made, nullptr), DDERR_UNSUPPORTED);
+  EXPECT_EQ(made, nullptr);
+  EXPECT_EQ(headless::LiveDirectDraw().palettes, 0);
+
+  LPDIRECTDRAW fresh = nullptr;
+  ASSERT_EQ(DirectDrawCreate(nullptr, &fresh, nullptr), DD_OK);
+  EXPECT_EQ(fresh->CreatePalette(0x0C, entries, &made, nullptr), DDERR_NOCOOPERATIVELEVELSET);
+  fresh->Release();
+}
+
+TEST_F(PaletteTest, InitialColoursComeFromTheArrayOnlyWhenAskedFor) {
+  CreateRampPalette();
+  PALETTEENTRY read[256]{};
+  ASSERT_EQ(palette->GetEntries(0, 0, 256, read), DD_OK);
+  EXPECT_EQ(std::memcmp(read, entries, sizeof read), 0);
+
+  LPDIRECTDRAWPALETTE blank = nullptr;
+  ASSERT_EQ(directDraw->CreatePalette(DDPCAPS_8BIT, entries, &blank, nullptr), DD_OK);
+  ASSERT_EQ(blank->GetEntries(0, 0, 256, read), DD_OK);
+  PALETTEENTRY zero[256]{};
+  EXPECT_EQ(std::memcmp(read, zero, sizeof read), 0);
+  blank->Release();
+}
+
+struct RangeCase {
+  DWORD flags;
+  DWORD start;
+  DWORD count;
+  bool nullEntries;
+  HRESULT expected;
+};
+
+class PaletteRangeTest : public PaletteTest, public ::testing::WithParamInterface<RangeCase> {};
+
+// Both directions check the same way; a refused write changes nothing.
+TEST_P(PaletteRangeTest, EntriesStayWithinTheTable) {
+  const RangeCase& c = GetParam();
+  CreateRampPalette();
+  PALETTEENTRY buffer[256]{};
+  PALETTEENTRY* argument = c.nullEntries ? nullptr : buffer;
+  EXPECT_EQ(palette->GetEntries(c.flags, c.start, c.count, argument), c.expected);
+  EXPECT_EQ(palette->SetEntries(c.flags, c.start, c.count, argument), c.expected);
+  PALETTEENTRY after[256]{};
+  ASSERT_EQ(palette->GetEntries(0, 0, 256, after), DD_OK);
+  if (c.expected != DD_OK) {
+    EXPECT_EQ(std::memcmp(after, entries, sizeof after), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, PaletteRangeTest,
+                         ::testing::Values(RangeCase{0, 0, 256, false, DD_OK},
+                                           RangeCase{0, 255, 1, false, DD_OK},
+                                           RangeCase{0, 256, 0, false, DD_OK},
+                                           RangeCase{0, 255, 2, false, DDERR_INVALIDPARAMS},
+                                           RangeCase{0, 256, 1, false, DDERR_INVALIDPARAMS},
+                                           RangeCase{0, 0, 257, false, DDERR_INVALIDPARAMS},
+                                           RangeCase{0, 0xFFFFFFFF, 2, false, DDERR_INVALIDPARAMS},
+                                           RangeCase{0, 2, 0xFFFFFFFF, false, DDERR_INVALIDPARAMS},
+                                           RangeCase{1, 0, 1, false, DDERR_INVALIDPARAMS},
+                                           RangeCase{0, 0, 1, true, DDERR_INVALIDPARAMS}));
+
+TEST_F(PaletteTest, AChangeToTheAttachedPaletteIsShownAtOnce) {
+  CreateRampPalette();
+  ASSERT_EQ(surface->SetPalette(palette), DD_OK);
+  PALETTEENTRY orange{255, 128, 0, PC_NOCOLLAPSE};
+  ASSERT_EQ(palette->SetEntries(0, 42, 1, &orange), DD_OK);
+  auto shown = headless::ShownPalette();
+  EXPECT_EQ(shown[42].peRed, 255);
+  EXPECT_EQ(shown[42].peGreen, 128);
+  EXPECT_EQ(shown[43].peRed, 43) << "only the entry written changed";
+  EXPECT_EQ(headless::FramesShown(), 0);
+}
+
+TEST_F(PaletteTest, AChangeToAPaletteNotAttachedShowsNothing) {
+  CreateRampPalette();
+  ASSERT_EQ(surface->SetPalette(palette), DD_OK);
+  LPDIRECTDRAWPALETTE other = nullptr;
+  ASSERT_EQ(directDraw->CreatePalette(DDPCAPS_8BIT, entries, &other, nullptr), DD_OK);
+  PALETTEENTRY orange{255, 128, 0, PC_NOCOLLAPSE};
+  ASSERT_EQ(other->SetEntries(0, 42, 1, &orange), DD_OK);
+  EXPECT_EQ(headless::ShownPalette()[42].peRed, 42);
+  other->Release();
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+// Windows for DirectDraw's cooperative level in tests.
+#pragma once
+
+#include "win/types.h"
+
+// A new window that IsWindow accepts; make one after each headless::Reset, before the trace is
+// turned on.
+HWND CreateTestWindow();
+// A handle that names no window (any more).
+HWND NotAWindow();

@@ -1,0 +1,14 @@
+// The names of the traced platform calls, without their arguments.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/trace.h"
+
+inline std::vector<std::string> CallNames() {
+  std::vector<std::string> names;
+  for (const std::string& call : platform::trace::Calls())
+    names.push_back(call.substr(0, call.find('(')));
+  return names;
+}
