@@ -2,10 +2,10 @@
 //
 // The count starts at 0; the pointer shows while the count is 0 or more. The device hears only
 // of changes of visibility, when the count crosses from 0 to -1 or back.
+#include "win/pointer.h"
 #include "common/trace.h"
 #include "device.h"
 #include "win/input.h"
-#include "win/window_state.h"
 
 namespace platform::win {
 namespace {

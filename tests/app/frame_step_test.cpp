@@ -1,0 +1,127 @@
+// The loop's frame step: the surface description cleared before every lock, the lock's
+// arguments, the frame buffer taken from the lock, and what a failed lock does.
+#include <cstring>
+
+#include "common/faults.h"
+#include "common/trace.h"
+#include "display_session.h"
+#include "fresh_process.h"
+#include "shell_state.h"
+#include "win/input.h"
+
+namespace {
+
+// Stands in front of the primary surface, records every lock and unlock as the loop makes it,
+// and hands each call on to the real surface.
+class WatchedSurface final : public IDirectDrawSurface {
+ public:
+  struct LockSeen {
+    DDSURFACEDESC descBefore;  // the record as the loop handed it over
+    bool wholeSurface, noFlags, noEvent;
+    LPVOID surfaceAfter;
+    BYTE* frameBufferAtKeys;  // FrameBuffer when the frame's first key was polled
+  };
+
+  explicit WatchedSurface(LPDIRECTDRAWSURFACE real) : real_(real) {}
+  virtual ~WatchedSurface() = default;
+
+  ULONG AddRef() override { return real_->AddRef(); }
+  ULONG Release() override { return real_->Release(); }
+  HRESULT Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD flags, HANDLE event) override {
+    LockSeen record{};
+    std::memcpy(&record.descBefore, desc, sizeof record.descBefore);
+    record.wholeSurface = rect == nullptr;
+    record.noFlags = flags == 0;
+    record.noEvent = event == nullptr;
+    HRESULT result = real_->Lock(rect, desc, flags, event);
+    record.surfaceAfter = desc->lpSurface;
+    locks.push_back(record);
+    return result;
+  }
+  HRESULT Unlock(LPVOID memory) override {
+    unlocked.push_back(memory);
+    return real_->Unlock(memory);
+  }
+  HRESULT SetPalette(LPDIRECTDRAWPALETTE palette) override { return real_->SetPalette(palette); }
+  HRESULT GetPalette(LPDIRECTDRAWPALETTE* palette) override { return real_->GetPalette(palette); }
+
+  std::vector<LockSeen> locks;
+  std::vector<LPVOID> unlocked;
+
+ private:
+  LPDIRECTDRAWSURFACE real_;
+};
+
+WatchedSurface* watched = nullptr;
+
+// Puts the watch in front of the primary surface during the first frame (the display is open by
+// then) and records the frame buffer that every later frame was given; Escape from frame 10.
+bool WatchingKeys(int key, long frame) {
+  if (watched == nullptr) {
+    static WatchedSurface surface(Display.primarySurface);
+    watched = &surface;
+    Display.primarySurface = watched;
+  }
+  if (key == VK_ESCAPE && !watched->locks.empty())
+    watched->locks.back().frameBufferAtKeys = FrameBuffer;
+  return key == VK_ESCAPE && frame >= 10;
+}
+
+TEST(FrameStep, EveryLockGetsACleanRecordAndTheFrameDrawsIntoWhatItHandsOut) {
+  const auto child = [] {
+    headless::SetKeyScript(WatchingKeys);
+    ASSERT_EQ(RunWinMain().status, 0);
+    ASSERT_NE(watched, nullptr);
+    // Frame 0 was locked before the watch began and unlocked after; frames 1 to 10 are watched
+    // whole.
+    ASSERT_EQ(watched->locks.size(), 10u);
+    ASSERT_EQ(watched->unlocked.size(), 11u);
+    DDSURFACEDESC clean;
+    std::memset(&clean, 0, sizeof clean);
+    clean.dwSize = sizeof clean;
+    for (std::size_t i = 0; i < watched->locks.size(); ++i) {
+      SCOPED_TRACE(::testing::Message() << "lock " << i + 1);
+      const auto& lock = watched->locks[i];
+      EXPECT_EQ(std::memcmp(&lock.descBefore, &clean, sizeof clean), 0)
+          << "only dwSize is set; every other byte is zero";
+      EXPECT_TRUE(lock.wholeSurface);
+      EXPECT_TRUE(lock.noFlags);
+      EXPECT_TRUE(lock.noEvent);
+      ASSERT_NE(lock.surfaceAfter, nullptr);
+      EXPECT_EQ(lock.frameBufferAtKeys, lock.surfaceAfter);
+      EXPECT_EQ(watched->unlocked[i + 1], lock.surfaceAfter) << "unlocked with the lock's memory";
+    }
+  };
+  EXPECT_TRUE(InFreshProcess(child));
+}
+
+TEST(FrameStep, FailedLockSkipsTheFrameWithoutUnlockingAndTheNextPassTriesAgain) {
+  const auto child = [] {
+    // The first three locks fail; Escape from frame 4 on.
+    platform::faults::Set("IDirectDrawSurface::Lock", DDERR_SURFACEBUSY, 3);
+    auto keys = [](int key, long frame) { return key == VK_ESCAPE && frame >= 4; };
+    headless::SetKeyScript(keys);
+    WinMainRun run = RunWinMain();
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+
+    std::vector<std::string> names = CallNames();
+    long first = FindCall("IDirectDrawSurface::Lock");
+    ASSERT_GE(first, 0);
+    // Three passes of peek and a failed lock, nothing else, then a frame that runs.
+    const std::vector<std::string> expected = {
+        "IDirectDrawSurface::Lock", "PeekMessageA", "IDirectDrawSurface::Lock", "PeekMessageA",
+        "IDirectDrawSurface::Lock", "PeekMessageA", "IDirectDrawSurface::Lock", "GetAsyncKeyState"};
+    ASSERT_GE(names.size(), first + expected.size());
+    EXPECT_EQ(
+        std::vector<std::string>(names.begin() + first, names.begin() + first + expected.size()),
+        expected);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "IDirectDrawSurface::Unlock"), 5);
+    EXPECT_EQ(headless::FramesShown(), 5);
+    std::vector<BYTE> alone = BrushAlonePicture(keys, 5);
+    EXPECT_TRUE(headless::ShownPixels() == alone) << "the skipped passes painted nothing";
+  };
+  EXPECT_TRUE(InFreshProcess(child));
+}
+
+}  // namespace
