@@ -1,0 +1,33 @@
+// Placing the picture on the output: whole-number enlargement, or a shrink that keeps the shape.
+#include "picture_layout.h"
+
+#include <algorithm>
+
+namespace sdl_device {
+
+PictureLayout FitPicture(int pictureWidth, int pictureHeight, int outputWidth, int outputHeight) {
+  PictureLayout layout;
+  if (pictureWidth <= 0 || pictureHeight <= 0 || outputWidth <= 0 || outputHeight <= 0)
+    return layout;
+  int factor = std::min(outputWidth / pictureWidth, outputHeight / pictureHeight);
+  if (factor >= 1) {
+    layout.width = pictureWidth * factor;
+    layout.height = pictureHeight * factor;
+  } else if (static_cast<long long>(outputWidth) * pictureHeight <=
+             static_cast<long long>(outputHeight) * pictureWidth) {
+    // Narrower than the picture's shape: the width limits.
+    layout.width = outputWidth;
+    layout.height =
+        static_cast<int>(static_cast<long long>(outputWidth) * pictureHeight / pictureWidth);
+  } else {
+    layout.height = outputHeight;
+    layout.width =
+        static_cast<int>(static_cast<long long>(outputHeight) * pictureWidth / pictureHeight);
+  }
+  if (layout.width == 0 || layout.height == 0) return PictureLayout{};
+  layout.x = (outputWidth - layout.width) / 2;
+  layout.y = (outputHeight - layout.height) / 2;
+  return layout;
+}
+
+}  // namespace sdl_device

@@ -1,0 +1,32 @@
+// Where the picture goes on the output, and which picture pixel each output pixel shows.
+//
+// The picture is enlarged by the largest whole-number factor that fits the output, so every
+// picture pixel becomes a square block of output pixels; an output smaller than the picture
+// shrinks it instead, keeping its shape. Either way it is centred, and the caller paints black
+// around it. Sampling is nearest-neighbour: output column c of the picture area shows picture
+// column c * pictureWidth / width (rows alike). Plain arithmetic, no SDL.
+#pragma once
+
+namespace sdl_device {
+
+struct PictureLayout {
+  int x = 0, y = 0;           // top-left corner of the picture on the output
+  int width = 0, height = 0;  // the picture's size on the output; 0 when nothing fits
+};
+
+// The picture of pictureWidth x pictureHeight placed on an output of outputWidth x outputHeight.
+PictureLayout FitPicture(int pictureWidth, int pictureHeight, int outputWidth, int outputHeight);
+
+// The picture pixel that output offset `out` (0 <= out < outSize) shows, along one axis.
+inline int SourceOf(int out, int pictureSize, int outSize) {
+  return static_cast<int>(static_cast<long long>(out) * pictureSize / outSize);
+}
+
+// The first output offset that shows picture pixel `source` or a later one, along one axis:
+// picture pixels [a, b) are shown by output offsets [FirstOutputOf(a), FirstOutputOf(b)).
+inline int FirstOutputOf(int source, int pictureSize, int outSize) {
+  return static_cast<int>((static_cast<long long>(source) * outSize + pictureSize - 1) /
+                          pictureSize);
+}
+
+}  // namespace sdl_device

@@ -1,0 +1,77 @@
+// The SDL device's private state, shared by the device's files and by nothing else.
+//
+// One struct holds everything the device knows about SDL: whether video is up, the windows it
+// opened for the core, whether the screen is taken, the picture as last shown (indices and
+// palette, the shadow that Show diffs against) and how it is laid out on the window's surface.
+// The functions declared here are the device's services, one file each.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "device.h"
+#include "picture_layout.h"
+
+namespace sdl_device {
+
+struct OpenedWindow {
+  std::uintptr_t id;
+  SDL_Window* window;
+};
+
+struct SdlState {
+  bool videoUp = false;
+  std::vector<OpenedWindow> windows;
+  bool pointerVisible = true;
+
+  bool screenTaken = false;
+  std::uintptr_t screenWindow = 0;
+
+  // The picture as last shown: indices (the shadow copy) and colours.
+  int pictureWidth = 0, pictureHeight = 0;
+  std::vector<BYTE> shown;
+  std::array<PALETTEENTRY, 256> palette{};
+
+  // The surface the picture is laid out on, and the layout's lookup tables.
+  SDL_Surface* surface = nullptr;
+  int surfaceWidth = 0, surfaceHeight = 0;
+  Uint32 surfaceFormat = 0;
+  PictureLayout layout;
+  std::vector<int> sourceColumn;      // picture column shown by each output column of the layout
+  std::vector<int> sourceRow;         // picture row shown by each output row of the layout
+  std::array<Uint32, 256> pixelOf{};  // the palette in the surface's pixel format
+  Uint32 black = 0;
+
+  bool redrawAll = true;       // the next Show converts and sends the whole picture
+  bool exposePending = false;  // the desktop asked for a repaint; done once its events are read
+};
+
+SdlState& State();
+
+// video.cpp: SDL video, windows, the pointer and the screen.
+bool EnsureVideo(std::string& why);
+void DesktopSize(int& width, int& height);
+bool OpenWindow(const platform::WindowSpec& spec, std::string& why);
+void CloseWindow(std::uintptr_t id);
+void SetPointerVisible(bool visible);
+bool TakeScreen(std::uintptr_t windowId, int width, int height, int bitsPerPixel, std::string& why);
+void ReleaseScreen();
+bool IsOwnWindow(Uint32 sdlWindowId, std::uintptr_t& id);
+SDL_Window* PresentedWindow();  // the screen's window, else the first one; null when none
+
+// present.cpp: putting the picture on the window.
+void Show(const platform::Frame& frame);
+void RedrawAll();
+void ForgetSurface();
+
+// keyboard.cpp
+bool IsKeyDown(int virtualKey);
+
+// events.cpp
+bool NextEvent(platform::DesktopEvent& event, std::uintptr_t& windowId);
+
+}  // namespace sdl_device

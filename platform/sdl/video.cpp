@@ -1,0 +1,195 @@
+// SDL video for the device: the display connection, the windows, the pointer and the screen.
+//
+// Video comes up on first need (the desktop's size is asked before any window exists) and goes
+// down again once no window is open and the screen is given back, so the desktop is left as it
+// was. Taking the screen is SDL's desktop full screen: the window covers the monitor at its own
+// mode, and the picture is enlarged on it (present.cpp); the monitor's mode is never changed.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "sdl_state.h"
+#include "win/messages.h"
+
+namespace sdl_device {
+namespace {
+
+bool EnvironmentHas(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// Drivers whose window surface is plain memory sent by the driver itself (shared-memory X images
+// on X11). Elsewhere SDL backs the window surface with a renderer, which it may then choose.
+bool HasPlainFramebuffer(const char* driver) {
+  for (const char* name : {"x11", "offscreen", "dummy"})
+    if (driver != nullptr && std::strcmp(driver, name) == 0) return true;
+  return false;
+}
+
+SDL_Window* FindWindow(std::uintptr_t id) {
+  for (const auto& w : State().windows)
+    if (w.id == id) return w.window;
+  return nullptr;
+}
+
+void QuitVideoIfUnused() {
+  auto& s = State();
+  if (!s.videoUp || !s.windows.empty() || s.screenTaken) return;
+  ForgetSurface();
+  // All of SDL, not only video: the device is SDL's one user, and only a full quit closes SDL's
+  // session-bus connection.
+  SDL_Quit();
+  s.videoUp = false;
+}
+
+}  // namespace
+
+bool EnsureVideo(std::string& why) {
+  auto& s = State();
+  if (s.videoUp) return true;
+  // An explicit driver choice (dummy, offscreen, ...) needs no display server.
+  if (!EnvironmentHas("SDL_VIDEODRIVER") && !EnvironmentHas("DISPLAY") &&
+      !EnvironmentHas("WAYLAND_DISPLAY")) {
+    why = "no display to open: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+  }
+  // Only the display servers named in the environment: SDL would otherwise fall back to its
+  // invisible offscreen driver and "succeed" with no screen at all.
+  std::string drivers;
+  if (EnvironmentHas("DISPLAY")) drivers = "x11";
+  if (EnvironmentHas("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());  // SDL_VIDEODRIVER, when set, wins
+  // Closing the window is a close request to the program, not a quit of SDL's own.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const char* display = std::getenv(EnvironmentHas("DISPLAY") ? "DISPLAY" : "WAYLAND_DISPLAY");
+    why = std::string("cannot open the display \"") + (display != nullptr ? display : "") +
+          "\" (SDL: " + SDL_GetError() + ")";
+    return false;
+  }
+  // No GL context behind the window surface where the driver sends plain memory itself: for an
+  // 8 x 8 box per frame that is many times faster and much smaller.
+  if (HasPlainFramebuffer(SDL_GetCurrentVideoDriver()))
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Keys are read as states, never as text; pointer motion is of no interest.
+  SDL_StopTextInput();
+  SDL_EventState(SDL_TEXTINPUT, SDL_IGNORE);
+  SDL_EventState(SDL_TEXTEDITING, SDL_IGNORE);
+  SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+  s.videoUp = true;
+  return true;
+}
+
+void DesktopSize(int& width, int& height) {
+  width = height = 0;
+  std::string why;
+  if (!EnsureVideo(why)) return;
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return;
+  width = mode.w;
+  height = mode.h;
+}
+
+bool OpenWindow(const platform::WindowSpec& spec, std::string& why) {
+  if (!EnsureVideo(why)) return false;
+  auto& s = State();
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+  if (spec.style & WS_POPUP) flags |= SDL_WINDOW_BORDERLESS;
+  if (spec.exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+  const bool visible = (spec.style & WS_VISIBLE) != 0;
+  flags |= visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+  SDL_Window* window = SDL_CreateWindow(spec.title.c_str(), spec.x, spec.y, std::max(1, spec.width),
+                                        std::max(1, spec.height), flags);
+  if (window == nullptr) {
+    why = std::string("cannot create the window: ") + SDL_GetError();
+    QuitVideoIfUnused();
+    return false;
+  }
+  s.windows.push_back({spec.id, window});
+  SDL_ShowCursor(s.pointerVisible ? SDL_ENABLE : SDL_DISABLE);
+  if (visible) {
+    SDL_RaiseWindow(window);  // a new visible window comes to the front with the keyboard
+    if (PresentedWindow() == window) {
+      ForgetSurface();
+      RedrawAll();  // black, as the class's background
+    }
+  }
+  return true;
+}
+
+void CloseWindow(std::uintptr_t id) {
+  auto& s = State();
+  auto it = std::find_if(s.windows.begin(), s.windows.end(),
+                         [id](const OpenedWindow& w) { return w.id == id; });
+  if (it == s.windows.end()) return;
+  if (PresentedWindow() == it->window) ForgetSurface();  // the surface dies with the window
+  SDL_DestroyWindow(it->window);
+  s.windows.erase(it);
+  QuitVideoIfUnused();
+}
+
+void SetPointerVisible(bool visible) {
+  auto& s = State();
+  s.pointerVisible = visible;
+  if (s.videoUp) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool TakeScreen(std::uintptr_t windowId, int width, int height, int bitsPerPixel,
+                std::string& why) {
+  auto& s = State();
+  SDL_Window* window = FindWindow(windowId);
+  if (window == nullptr) {
+    why = "the window to take the screen for is not open";
+    return false;
+  }
+  if (width <= 0 || height <= 0 || bitsPerPixel != 8) {
+    why = "only a palette picture of 8 bits per pixel can be shown";
+    return false;
+  }
+  if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    why = std::string("cannot take the screen: ") + SDL_GetError();
+    return false;
+  }
+  s.screenTaken = true;
+  s.screenWindow = windowId;
+  s.pictureWidth = width;
+  s.pictureHeight = height;
+  s.shown.assign(static_cast<std::size_t>(width) * height, 0);
+  s.palette.fill(PALETTEENTRY{0, 0, 0, 0});
+  ForgetSurface();
+  RedrawAll();
+  return true;
+}
+
+void ReleaseScreen() {
+  auto& s = State();
+  if (!s.screenTaken) return;
+  if (SDL_Window* window = FindWindow(s.screenWindow)) {
+    SDL_SetWindowFullscreen(window, 0);
+    ForgetSurface();
+  }
+  s.screenTaken = false;
+  s.screenWindow = 0;
+  QuitVideoIfUnused();
+}
+
+bool IsOwnWindow(Uint32 sdlWindowId, std::uintptr_t& id) {
+  for (const auto& w : State().windows)
+    if (SDL_GetWindowID(w.window) == sdlWindowId) {
+      id = w.id;
+      return true;
+    }
+  return false;
+}
+
+SDL_Window* PresentedWindow() {
+  auto& s = State();
+  if (s.screenTaken)
+    if (SDL_Window* window = FindWindow(s.screenWindow)) return window;
+  return s.windows.empty() ? nullptr : s.windows.front().window;
+}
+
+}  // namespace sdl_device

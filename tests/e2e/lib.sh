@@ -1,0 +1,143 @@
+# Shared by the end-to-end scripts (sourced): a private Xvfb, the processes a script starts,
+# screenshots and waiting for output. Everything started here is stopped by its process id when
+# the script ends, however it ends.
+set -euo pipefail
+
+# The tests choose their own display; a desktop's settings must not leak in.
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/spray-e2e.XXXXXX")
+started=()
+
+cleanup() {
+  local pid
+  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${started[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# fail MESSAGE: ends the script with 1, showing what the started programs wrote to stderr.
+fail() {
+  echo "FAIL: $*" >&2
+  local err
+  for err in "$work"/*.err; do
+    [ -s "$err" ] && { echo "--- $(basename "$err"):"; tail -n 20 "$err"; } >&2
+  done
+  exit 1
+}
+
+# start_xvfb W H: a new X server with one W x H screen at 24 bits; sets DISPLAY and xvfb_pid.
+start_xvfb() {
+  local number_file="$work/display.$$.$RANDOM"
+  : >"$number_file"
+  Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp 3>"$number_file" \
+    2>>"$work/xvfb.log" &
+  xvfb_pid=$!
+  started+=("$xvfb_pid")
+  local i
+  for i in $(seq 200); do
+    [ -s "$number_file" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    sleep 0.05
+  done
+  [ -s "$number_file" ] || fail "Xvfb gave no display number"
+  export DISPLAY=":$(head -n1 "$number_file")"
+}
+
+# unused_display: the name of a display that no X server serves.
+unused_display() {
+  local n
+  for n in $(seq 99 199); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { echo ":$n"; return; }
+  done
+  fail "no unused display number"
+}
+
+# wait_window TITLE SECONDS: until a window with this title is on the screen.
+wait_window() {
+  timeout "$2" xdotool search --sync --onlyvisible --name "$1" >/dev/null ||
+    fail "no window '$1' within $2 s"
+}
+
+stop_xvfb() {
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+}
+
+# launch NAME COMMAND...: runs the command in the background, its output in $work/NAME.out and
+# $work/NAME.err; sets launched_pid.
+launch() {
+  local name=$1
+  shift
+  "$@" >"$work/$name.out" 2>"$work/$name.err" &
+  launched_pid=$!
+  started+=("$launched_pid")
+}
+
+# has_line FILE PATTERN [AFTER]: whether a line of FILE after its first AFTER lines matches the
+# extended regex PATTERN.
+has_line() {
+  awk -v after="${3:-0}" -v pattern="$2" \
+    'NR > after && $0 ~ pattern { found = 1 } END { exit !found }' "$1" 2>/dev/null
+}
+
+# wait_for_line FILE PATTERN SECONDS [AFTER]: until has_line FILE PATTERN AFTER.
+wait_for_line() {
+  local i
+  for i in $(seq "$(($3 * 20))"); do
+    has_line "$1" "$2" "${4:-0}" && return 0
+    sleep 0.05
+  done
+  fail "no line matching '$2' in $1 within $3 s; it holds: $(cat "$1" 2>/dev/null)"
+}
+
+# lines FILE: how many lines the file holds now.
+lines() { wc -l <"$1"; }
+
+# wait_exit PID SECONDS: waits at most SECONDS for the process to end; sets exit_status.
+wait_exit() {
+  local i
+  for i in $(seq "$(($2 * 20))"); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$1" 2>/dev/null && fail "process $1 still runs after $2 s"
+  exit_status=0
+  wait "$1" || exit_status=$?
+}
+
+# screenshot NAME: the whole screen as $work/NAME.ppm (kept as a PNG in $E2E_KEEP when set).
+screenshot() {
+  xwd -root -silent | convert xwd:- "ppm:$work/$1.ppm"
+  if [ -n "${E2E_KEEP:-}" ]; then
+    mkdir -p "$E2E_KEEP"
+    convert "ppm:$work/$1.ppm" "$E2E_KEEP/$1.png"
+  fi
+}
+
+# hold KEY SECONDS: the key down for that long (longer than a frame, so a poll sees it).
+hold() {
+  xdotool keydown "$1" sleep "$2" keyup "$1"  # one process: no start-up time inside the hold
+}
+
+# facts NAME [X0 Y0 X1 Y1]: reads screen_check's facts of screenshot NAME into paint_box (the
+# words "X0 Y0 X1 Y1", or "none") and grey, red, green, blue and other (pixel counts).
+facts() {
+  local name=$1 out
+  shift
+  out=$("$SCREEN_CHECK" facts "$work/$name.ppm" "$@") || fail "screen_check facts $name: $out"
+  paint_box=$(sed -n 's/^paint //p' <<<"$out")
+  local ramp
+  for ramp in grey red green blue other; do
+    printf -v "$ramp" '%s' "$(sed -n "s/^colours.* $ramp=\([0-9]*\).*/\1/p" <<<"$out")"
+  done
+}
+
+# spray_start W H: an X server of that size with the spray program running on it, its window up.
+spray_start() {
+  start_xvfb "$1" "$2"
+  launch spray "$SPRAY"
+  spray_pid=$launched_pid
+  wait_window "You can't See This!" 10
+}

@@ -1,0 +1,169 @@
+// Checks a screenshot (binary PPM, as `convert xwd:- ppm:-` writes it) for the end-to-end tests.
+//
+//   screen_check facts FILE [X0 Y0 X1 Y1]
+//       of the whole screen, or of the box [X0, X1) x [Y0, Y1), prints "size W H", "paint X0 Y0 X1
+//       Y1" (the box around every non-black pixel, ends exclusive; "paint none" when all is black)
+//       and "colours grey=N red=N green=N blue=N other=N" (non-black pixels by the ramp their
+//       colour belongs to: (4k,4k,4k), (4k,0,0), (0,4k,0), (0,0,4k)).
+//   screen_check picture FILE X Y W H
+//       the probe picture (probe_picture.h) enlarged or shrunk nearest-neighbour into the
+//       rectangle W x H at X, Y, black everywhere else; exits 1 at the first pixel that differs.
+//   screen_check blocks FILE X Y W H F
+//       black outside the rectangle, and inside it every F x F block (from X, Y) of one colour.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "probe_picture.h"
+
+namespace {
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  const unsigned char* At(int x, int y) const { return &rgb[3 * (std::size_t(y) * width + x)]; }
+  bool Black(int x, int y) const {
+    const unsigned char* p = At(x, y);
+    return p[0] == 0 && p[1] == 0 && p[2] == 0;
+  }
+};
+
+// Skips whitespace and "#" comment lines between the header's fields.
+void SkipSpaceAndComments(std::istream& in) {
+  for (;;) {
+    in >> std::ws;
+    if (in.peek() != '#') return;
+    std::string comment;
+    std::getline(in, comment);
+  }
+}
+
+bool Load(const char* path, Image& image) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int maxValue = 0;
+  in >> magic;
+  SkipSpaceAndComments(in);
+  in >> image.width;
+  SkipSpaceAndComments(in);
+  in >> image.height;
+  SkipSpaceAndComments(in);
+  in >> maxValue;
+  if (!in || magic != "P6" || maxValue != 255 || image.width <= 0 || image.height <= 0) {
+    std::cerr << "screen_check: " << path << " is not an 8-bit binary PPM\n";
+    return false;
+  }
+  in.get();  // the one whitespace byte after the header
+  image.rgb.resize(3 * std::size_t(image.width) * image.height);
+  in.read(reinterpret_cast<char*>(image.rgb.data()), std::streamsize(image.rgb.size()));
+  if (!in) {
+    std::cerr << "screen_check: " << path << " is cut short\n";
+    return false;
+  }
+  return true;
+}
+
+bool IsRampLevel(int v) {
+  return v % 4 == 0 && v <= 252;
+}
+
+int Facts(const Image& image, int bx0, int by0, int bx1, int by1) {
+  int x0 = image.width, y0 = image.height, x1 = 0, y1 = 0;
+  long grey = 0, red = 0, green = 0, blue = 0, other = 0;
+  for (int y = std::max(by0, 0); y < std::min(by1, image.height); ++y)
+    for (int x = std::max(bx0, 0); x < std::min(bx1, image.width); ++x) {
+      if (image.Black(x, y)) continue;
+      const unsigned char* p = image.At(x, y);
+      x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = y + 1;
+      const int r = p[0], g = p[1], b = p[2];
+      if (r == g && g == b && IsRampLevel(r))
+        ++grey;
+      else if (g == 0 && b == 0 && IsRampLevel(r))
+        ++red;
+      else if (r == 0 && b == 0 && IsRampLevel(g))
+        ++green;
+      else if (r == 0 && g == 0 && IsRampLevel(b))
+        ++blue;
+      else
+        ++other;
+    }
+  std::printf("size %d %d\n", image.width, image.height);
+  if (x1 == 0)
+    std::printf("paint none\n");
+  else
+    std::printf("paint %d %d %d %d\n", x0, y0, x1, y1);
+  std::printf("colours grey=%ld red=%ld green=%ld blue=%ld other=%ld\n", grey, red, green, blue,
+              other);
+  return 0;
+}
+
+bool Inside(int x, int y, int rx, int ry, int rw, int rh) {
+  return x >= rx && x < rx + rw && y >= ry && y < ry + rh;
+}
+
+int Mismatch(int x, int y, const unsigned char* got, const char* wanted) {
+  std::printf("pixel %d %d is %d,%d,%d; wanted %s\n", x, y, got[0], got[1], got[2], wanted);
+  return 1;
+}
+
+int Picture(const Image& image, int rx, int ry, int rw, int rh) {
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const unsigned char* p = image.At(x, y);
+      if (!Inside(x, y, rx, ry, rw, rh)) {
+        if (!image.Black(x, y)) return Mismatch(x, y, p, "black outside the picture");
+        continue;
+      }
+      const int sx = int((long long)(x - rx) * probe::kWidth / rw);
+      const int sy = int((long long)(y - ry) * probe::kHeight / rh);
+      const probe::Rgb c = probe::ColourOf(probe::IndexAt(sx, sy));
+      if (p[0] != c.r || p[1] != c.g || p[2] != c.b) {
+        char wanted[96];
+        std::snprintf(wanted, sizeof wanted, "%d,%d,%d of picture pixel %d %d", c.r, c.g, c.b, sx,
+                      sy);
+        return Mismatch(x, y, p, wanted);
+      }
+    }
+  std::printf("picture matches\n");
+  return 0;
+}
+
+int Blocks(const Image& image, int rx, int ry, int rw, int rh, int f) {
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const unsigned char* p = image.At(x, y);
+      if (!Inside(x, y, rx, ry, rw, rh)) {
+        if (!image.Black(x, y)) return Mismatch(x, y, p, "black outside the picture");
+        continue;
+      }
+      const int bx = rx + (x - rx) / f * f, by = ry + (y - ry) / f * f;
+      const unsigned char* q = image.At(bx, by);
+      if (p[0] != q[0] || p[1] != q[1] || p[2] != q[2])
+        return Mismatch(x, y, p, "the colour of its block's first pixel");
+    }
+  std::printf("blocks uniform\n");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::cerr << "usage: screen_check facts|picture|blocks FILE [X Y W H [F]]\n";
+    return 2;
+  }
+  Image image;
+  if (!Load(argv[2], image)) return 2;
+  const std::string what = argv[1];
+  auto arg = [&](int i) { return std::atoi(argv[i]); };
+  if (what == "facts" && argc == 3) return Facts(image, 0, 0, image.width, image.height);
+  if (what == "facts" && argc == 7) return Facts(image, arg(3), arg(4), arg(5), arg(6));
+  if (what == "picture" && argc == 7) return Picture(image, arg(3), arg(4), arg(5), arg(6));
+  if (what == "blocks" && argc == 8) return Blocks(image, arg(3), arg(4), arg(5), arg(6), arg(7));
+  std::cerr << "screen_check: unknown check or wrong arguments\n";
+  return 2;
+}
