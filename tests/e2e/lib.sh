@@ -27,11 +27,13 @@ fail() {
   exit 1
 }
 
-# start_xvfb W H: a new X server with one W x H screen at 24 bits; sets DISPLAY and xvfb_pid.
+# start_xvfb W H [OPTION...]: a new X server with one W x H screen at 24 bits, given Xvfb's
+# options (e.g. -br for a black desktop); sets DISPLAY and xvfb_pid.
 start_xvfb() {
-  local number_file="$work/display.$$.$RANDOM"
+  local number_file="$work/display.$$.$RANDOM" size="${1}x${2}x24"
+  shift 2
   : >"$number_file"
-  Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp 3>"$number_file" \
+  Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp "$@" 3>"$number_file" \
     2>>"$work/xvfb.log" &
   xvfb_pid=$!
   started+=("$xvfb_pid")
