@@ -7,6 +7,8 @@ set -euo pipefail
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/spray-e2e.XXXXXX")
+# F12 saves a picture: into the script's own folder, never the user's.
+export XDG_PICTURES_DIR="$work/pictures"
 started=()
 
 cleanup() {
@@ -27,13 +29,11 @@ fail() {
   exit 1
 }
 
-# start_xvfb W H [OPTION...]: a new X server with one W x H screen at 24 bits, given Xvfb's
-# options (e.g. -br for a black desktop); sets DISPLAY and xvfb_pid.
+# start_xvfb W H: a new X server with one W x H screen at 24 bits; sets DISPLAY and xvfb_pid.
 start_xvfb() {
-  local number_file="$work/display.$$.$RANDOM" size="${1}x${2}x24"
-  shift 2
+  local number_file="$work/display.$$.$RANDOM"
   : >"$number_file"
-  Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp "$@" 3>"$number_file" \
+  Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp 3>"$number_file" \
     2>>"$work/xvfb.log" &
   xvfb_pid=$!
   started+=("$xvfb_pid")

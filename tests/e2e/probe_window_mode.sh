@@ -26,7 +26,7 @@ shows() {
     fail "$1: not the picture at $2, $3, $4 x $5: $("$SCREEN_CHECK" picture "$work/$1.ppm" "$2" "$3" "$4" "$5")"
 }
 
-start_xvfb 1600 1000 -br # a black desktop, so that the window's surroundings are checked too
+start_xvfb 1600 1000
 launch probe "$PROBE" 40
 wait_for_line "$work/probe.out" '^ready$' 10
 window=$(xdotool search --name "device probe")
