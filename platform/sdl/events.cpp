@@ -4,7 +4,10 @@
 // window manager turns them into one) and SIGINT or SIGTERM (SDL's quit event) become close
 // requests to the program's window. An exposed, shown, restored or resized window becomes a
 // repaint; the device repaints the whole picture itself once the waiting events are read, so paint
-// is never lost whatever the program does with the message. Every other event is dropped.
+// is never lost whatever the program does with the message. Two keys belong to the device itself
+// and are acted on here, whatever the program reads: Alt+Enter switches between full screen and a
+// window (window_mode.cpp), F12 saves the picture (save_picture.cpp). Every other event is
+// dropped.
 #include <SDL.h>
 
 #include "sdl_state.h"
@@ -27,7 +30,14 @@ bool NeedsRepaint(Uint8 windowEvent) {
 }
 
 bool IsAltF4(const SDL_KeyboardEvent& key) {
-  return key.keysym.sym == SDLK_F4 && (key.keysym.mod & KMOD_ALT) != 0 && key.repeat == 0;
+  return key.keysym.sym == SDLK_F4 && (key.keysym.mod & KMOD_ALT) != 0;
+}
+
+// Either Alt with either Enter, found by place as the keyboard's other keys are.
+bool IsAltEnter(const SDL_KeyboardEvent& key) {
+  return (key.keysym.scancode == SDL_SCANCODE_RETURN ||
+          key.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
+         (key.keysym.mod & KMOD_ALT) != 0;
 }
 
 }  // namespace
@@ -61,12 +71,17 @@ bool NextEvent(platform::DesktopEvent& event, std::uintptr_t& windowId) {
           return true;
         }
         break;
-      case SDL_KEYDOWN:
-        if (IsAltF4(e.key) && IsOwnWindow(e.key.windowID, id)) {
+      case SDL_KEYDOWN:  // a key held down repeats: acted on once
+        if (e.key.repeat != 0 || !IsOwnWindow(e.key.windowID, id)) break;
+        if (IsAltF4(e.key)) {
           event = platform::DesktopEvent::kCloseRequested;
           windowId = id;
           return true;
         }
+        if (IsAltEnter(e.key))
+          ToggleWindowMode();
+        else if (e.key.keysym.scancode == SDL_SCANCODE_F12)
+          SavePicture();
         break;
       default:
         break;

@@ -1,4 +1,5 @@
-// Placing the picture on the output: whole-number enlargement, or a shrink that keeps the shape.
+// Placing the picture on the output: whole-number enlargement, or a shrink that keeps the shape;
+// and the size of a window that shows it.
 #include "picture_layout.h"
 
 #include <algorithm>
@@ -28,6 +29,13 @@ PictureLayout FitPicture(int pictureWidth, int pictureHeight, int outputWidth, i
   layout.x = (outputWidth - layout.width) / 2;
   layout.y = (outputHeight - layout.height) / 2;
   return layout;
+}
+
+int WindowFactor(int pictureWidth, int pictureHeight, int usableWidth, int usableHeight) {
+  if (pictureWidth <= 0 || pictureHeight <= 0) return 1;
+  const int factor = std::min((usableWidth - kFrameRoomX) / pictureWidth,
+                              (usableHeight - kFrameRoomY) / pictureHeight);
+  return std::max(factor, 1);
 }
 
 }  // namespace sdl_device

@@ -17,6 +17,13 @@ struct PictureLayout {
 // The picture of pictureWidth x pictureHeight placed on an output of outputWidth x outputHeight.
 PictureLayout FitPicture(int pictureWidth, int pictureHeight, int outputWidth, int outputHeight);
 
+// Room a window's frame and title bar need around its inside, as window managers commonly draw.
+constexpr int kFrameRoomX = 32, kFrameRoomY = 64;
+
+// The whole factor for a window that shows the picture on a desktop area of usableWidth x
+// usableHeight (panels left out): the largest that leaves room for the frame, and at least 1.
+int WindowFactor(int pictureWidth, int pictureHeight, int usableWidth, int usableHeight);
+
 // The picture pixel that output offset `out` (0 <= out < outSize) shows, along one axis.
 inline int SourceOf(int out, int pictureSize, int outSize) {
   return static_cast<int>(static_cast<long long>(out) * pictureSize / outSize);

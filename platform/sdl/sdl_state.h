@@ -30,6 +30,11 @@ struct SdlState {
 
   bool screenTaken = false;
   std::uintptr_t screenWindow = 0;
+  // Alt+Enter: the taken screen is shown in a window on the desktop instead of full screen; the
+  // window's border, resize and on-top flags and its place as they were in full screen.
+  bool windowed = false;
+  Uint32 fullScreenLook = 0;
+  SDL_Rect fullScreenPlace{0, 0, 0, 0};
 
   // The picture as last shown: indices (the shadow copy) and colours.
   int pictureWidth = 0, pictureHeight = 0;
@@ -62,6 +67,11 @@ bool TakeScreen(std::uintptr_t windowId, int width, int height, int bitsPerPixel
 void ReleaseScreen();
 bool IsOwnWindow(Uint32 sdlWindowId, std::uintptr_t& id);
 SDL_Window* PresentedWindow();  // the screen's window, else the first one; null when none
+void ShowPointerAsWanted();     // the program's choice in full screen, always shown in a window
+
+// window_mode.cpp: Alt+Enter between full screen and a window.
+void ToggleWindowMode();
+void EndWindowMode(SDL_Window* window);  // back to the full-screen look, still out of full screen
 
 // present.cpp: putting the picture on the window.
 void Show(const platform::Frame& frame);
@@ -70,6 +80,9 @@ void ForgetSurface();
 
 // keyboard.cpp
 bool IsKeyDown(int virtualKey);
+
+// save_picture.cpp: F12 writes the picture as shown to the pictures folder.
+void SavePicture();
 
 // events.cpp
 bool NextEvent(platform::DesktopEvent& event, std::uintptr_t& windowId);

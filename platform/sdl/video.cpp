@@ -4,6 +4,8 @@
 // down again once no window is open and the screen is given back, so the desktop is left as it
 // was. Taking the screen is SDL's desktop full screen: the window covers the monitor at its own
 // mode, and the picture is enlarged on it (present.cpp); the monitor's mode is never changed.
+// Alt+Enter may show the taken screen in a window instead (window_mode.cpp); the pointer is then
+// always shown, whatever the program chose for full screen.
 #include <SDL.h>
 
 #include <algorithm>
@@ -109,7 +111,7 @@ bool OpenWindow(const platform::WindowSpec& spec, std::string& why) {
     return false;
   }
   s.windows.push_back({spec.id, window});
-  SDL_ShowCursor(s.pointerVisible ? SDL_ENABLE : SDL_DISABLE);
+  ShowPointerAsWanted();
   if (visible) {
     SDL_RaiseWindow(window);  // a new visible window comes to the front with the keyboard
     if (PresentedWindow() == window) {
@@ -134,7 +136,12 @@ void CloseWindow(std::uintptr_t id) {
 void SetPointerVisible(bool visible) {
   auto& s = State();
   s.pointerVisible = visible;
-  if (s.videoUp) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+  ShowPointerAsWanted();
+}
+
+void ShowPointerAsWanted() {
+  auto& s = State();
+  if (s.videoUp) SDL_ShowCursor(s.pointerVisible || s.windowed ? SDL_ENABLE : SDL_DISABLE);
 }
 
 bool TakeScreen(std::uintptr_t windowId, int width, int height, int bitsPerPixel,
@@ -149,12 +156,16 @@ bool TakeScreen(std::uintptr_t windowId, int width, int height, int bitsPerPixel
     why = "only a palette picture of 8 bits per pixel can be shown";
     return false;
   }
+  if (s.windowed)
+    if (SDL_Window* shownInWindow = FindWindow(s.screenWindow)) EndWindowMode(shownInWindow);
   if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     why = std::string("cannot take the screen: ") + SDL_GetError();
     return false;
   }
   s.screenTaken = true;
   s.screenWindow = windowId;
+  s.windowed = false;
+  ShowPointerAsWanted();
   s.pictureWidth = width;
   s.pictureHeight = height;
   s.shown.assign(static_cast<std::size_t>(width) * height, 0);
@@ -168,11 +179,14 @@ void ReleaseScreen() {
   auto& s = State();
   if (!s.screenTaken) return;
   if (SDL_Window* window = FindWindow(s.screenWindow)) {
+    if (s.windowed) EndWindowMode(window);
     SDL_SetWindowFullscreen(window, 0);
     ForgetSurface();
   }
   s.screenTaken = false;
   s.screenWindow = 0;
+  s.windowed = false;
+  ShowPointerAsWanted();
   QuitVideoIfUnused();
 }
 

@@ -7,6 +7,8 @@ set -euo pipefail
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/spray-e2e.XXXXXX")
+# F12 saves a picture: into the script's own folder, never the user's.
+export XDG_PICTURES_DIR="$work/pictures"
 started=()
 
 cleanup() {

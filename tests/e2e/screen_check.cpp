@@ -10,6 +10,9 @@
 //       rectangle W x H at X, Y, black everywhere else; exits 1 at the first pixel that differs.
 //   screen_check blocks FILE X Y W H F
 //       black outside the rectangle, and inside it every F x F block (from X, Y) of one colour.
+//   screen_check differ FILE OTHER
+//       prints "differ X0 Y0 X1 Y1", the box around every pixel where two pictures of the same
+//       size differ (ends exclusive), or "differ none"; exits 1 when the sizes differ.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -149,11 +152,30 @@ int Blocks(const Image& image, int rx, int ry, int rw, int rh, int f) {
   return 0;
 }
 
+int Differ(const Image& image, const Image& other) {
+  if (image.width != other.width || image.height != other.height) {
+    std::printf("sizes differ: %d x %d and %d x %d\n", image.width, image.height, other.width,
+                other.height);
+    return 1;
+  }
+  int x0 = image.width, y0 = image.height, x1 = 0, y1 = 0;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (!std::equal(image.At(x, y), image.At(x, y) + 3, other.At(x, y)))
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = y + 1;
+  if (x1 == 0)
+    std::printf("differ none\n");
+  else
+    std::printf("differ %d %d %d %d\n", x0, y0, x1, y1);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::cerr << "usage: screen_check facts|picture|blocks FILE [X Y W H [F]]\n";
+    std::cerr
+        << "usage: screen_check facts|picture|blocks FILE [X Y W H [F]] | differ FILE OTHER\n";
     return 2;
   }
   Image image;
@@ -164,6 +186,10 @@ int main(int argc, char** argv) {
   if (what == "facts" && argc == 7) return Facts(image, arg(3), arg(4), arg(5), arg(6));
   if (what == "picture" && argc == 7) return Picture(image, arg(3), arg(4), arg(5), arg(6));
   if (what == "blocks" && argc == 8) return Blocks(image, arg(3), arg(4), arg(5), arg(6), arg(7));
+  if (what == "differ" && argc == 4) {
+    Image other;
+    return Load(argv[3], other) ? Differ(image, other) : 2;
+  }
   std::cerr << "screen_check: unknown check or wrong arguments\n";
   return 2;
 }

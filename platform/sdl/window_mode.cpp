@@ -1,0 +1,95 @@
+// Alt+Enter: the taken screen shown in a window on the desktop, and back to full screen.
+//
+// The program keeps its exclusive mode and never learns of the switch; only the device's window
+// changes. The window is the picture enlarged by the largest whole factor that fits the desktop
+// with room for panels and the window's frame; it has a frame, can be resized (the picture keeps
+// whole-number steps with black around it, as in full screen), is not kept on top, and shows the
+// pointer. Going back restores the window's full-screen look and place. Either way the surface is
+// new, so the whole picture is drawn again once the desktop's events are read (events.cpp).
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "sdl_state.h"
+
+namespace sdl_device {
+namespace {
+
+constexpr Uint32 kLookFlags =
+    SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALWAYS_ON_TOP;
+
+void Complain(const char* what) {
+  std::fprintf(stderr, "spray: cannot %s: %s\n", what, SDL_GetError());
+}
+
+// The desktop area free of panels on the window's monitor; the monitor itself when unknown.
+SDL_Rect UsableArea(SDL_Window* window) {
+  SDL_Rect area{0, 0, 0, 0};
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (display < 0) return area;
+  if (SDL_GetDisplayUsableBounds(display, &area) != 0) SDL_GetDisplayBounds(display, &area);
+  return area;
+}
+
+void EnterWindow(SDL_Window* window) {
+  auto& s = State();
+  const Uint32 look = SDL_GetWindowFlags(window) & kLookFlags;
+  SDL_Rect place;
+  SDL_GetWindowPosition(window, &place.x, &place.y);
+  SDL_GetWindowSize(window, &place.w, &place.h);
+  if (SDL_SetWindowFullscreen(window, 0) != 0) {
+    Complain("leave full screen");
+    return;
+  }
+  s.fullScreenLook = look;
+  s.fullScreenPlace = place;
+  s.windowed = true;
+  SDL_SetWindowAlwaysOnTop(window, SDL_FALSE);
+  SDL_SetWindowBordered(window, SDL_TRUE);
+  SDL_SetWindowResizable(window, SDL_TRUE);
+  SDL_SetWindowMinimumSize(window, s.pictureWidth / 4, s.pictureHeight / 4);
+  const SDL_Rect area = UsableArea(window);
+  const int factor = WindowFactor(s.pictureWidth, s.pictureHeight, area.w, area.h);
+  const int width = s.pictureWidth * factor, height = s.pictureHeight * factor;
+  SDL_SetWindowSize(window, width, height);
+  SDL_SetWindowPosition(window, area.x + (area.w - width) / 2, area.y + (area.h - height) / 2);
+}
+
+void EnterFullScreen(SDL_Window* window) {
+  EndWindowMode(window);
+  if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    Complain("go back to full screen");
+    EnterWindow(window);  // a window still shows the picture
+  }
+}
+
+}  // namespace
+
+void EndWindowMode(SDL_Window* window) {
+  auto& s = State();
+  if (!s.windowed) return;
+  s.windowed = false;
+  SDL_SetWindowResizable(window, (s.fullScreenLook & SDL_WINDOW_RESIZABLE) ? SDL_TRUE : SDL_FALSE);
+  SDL_SetWindowBordered(window, (s.fullScreenLook & SDL_WINDOW_BORDERLESS) ? SDL_FALSE : SDL_TRUE);
+  SDL_SetWindowAlwaysOnTop(window,
+                           (s.fullScreenLook & SDL_WINDOW_ALWAYS_ON_TOP) ? SDL_TRUE : SDL_FALSE);
+  // Where it was: a desktop without a window manager has nobody else to put it over the monitor.
+  SDL_SetWindowPosition(window, s.fullScreenPlace.x, s.fullScreenPlace.y);
+  SDL_SetWindowSize(window, s.fullScreenPlace.w, s.fullScreenPlace.h);
+  ShowPointerAsWanted();
+}
+
+void ToggleWindowMode() {
+  auto& s = State();
+  SDL_Window* window = s.screenTaken ? PresentedWindow() : nullptr;
+  if (window == nullptr || s.pictureWidth <= 0 || s.pictureHeight <= 0) return;
+  if (s.windowed)
+    EnterFullScreen(window);
+  else
+    EnterWindow(window);
+  ShowPointerAsWanted();
+  ForgetSurface();
+  s.exposePending = true;
+}
+
+}  // namespace sdl_device

@@ -1,0 +1,60 @@
+# F12 in the program: the picture goes to the pictures folder that user-dirs.dirs names (made
+# when missing), equal to the screen but for the brush's box, which sprays on; a pictures folder
+# that cannot be made gives one line with the reason and the toy keeps painting.
+source "$(dirname "$0")/lib.sh"
+
+unset XDG_PICTURES_DIR XDG_CONFIG_HOME
+home="$work/home"
+mkdir -p "$home/.config"
+cat >"$home/.config/user-dirs.dirs" <<'END'
+# written by xdg-user-dirs-update
+XDG_DESKTOP_DIR="$HOME/Desktop"
+XDG_PICTURES_DIR="$HOME/Bilder"
+END
+
+start_xvfb 640 480
+HOME="$home" launch spray "$SPRAY"
+spray_pid=$launched_pid
+wait_window "You can't See This!" 10
+sleep 0.4
+hold Right 1
+hold c 0.06
+sleep 0.3
+xdotool key F12
+wait_for_line "$work/spray.err" '^spray: ' 3
+saved=$(sed -n 's/^spray: saved the picture to //p' "$work/spray.err")
+[[ "$saved" =~ ^$home/Bilder/spray-[-0-9]+\.png$ ]] || fail "not saved in Bilder: $(cat "$work/spray.err")"
+screenshot screen
+convert "$saved" "ppm:$work/saved.ppm"
+facts saved
+[ "$red" -gt 0 ] && [ "$grey" -gt 500 ] || fail "the saved picture lacks the paint: $grey grey, $red red"
+out=$("$SCREEN_CHECK" differ "$work/saved.ppm" "$work/screen.ppm") || fail "$out"
+read -r _ x0 y0 x1 y1 <<<"$out"
+[ "$x0" = none ] || { [ $((x1 - x0)) -le 8 ] && [ $((y1 - y0)) -le 8 ]; } ||
+  fail "the saved picture differs from the screen beyond the brush's box: $out"
+echo "ok: saved to $saved, equal to the screen but for the brush's box ($out)"
+hold Escape 0.2
+wait_exit "$spray_pid" 2
+
+# A pictures folder below a regular file cannot be made, not even by root.
+echo "a file" >"$work/plain"
+XDG_PICTURES_DIR="$work/plain/pictures" launch spray2 "$SPRAY"
+spray_pid=$launched_pid
+wait_window "You can't See This!" 10
+sleep 0.4
+xdotool key F12
+wait_for_line "$work/spray2.err" '^spray: ' 3
+[ "$(lines "$work/spray2.err")" -eq 1 ] || fail "more than one line: $(cat "$work/spray2.err")"
+has_line "$work/spray2.err" "^spray: cannot save the picture: .*$work/plain/pictures.*: Not a directory\$" ||
+  fail "not the reason: $(cat "$work/spray2.err")"
+screenshot before
+hold Right 0.5
+sleep 0.1
+screenshot after
+facts before
+read -r _ _ before_x1 _ <<<"$paint_box"
+facts after
+read -r _ _ after_x1 _ <<<"$paint_box"
+[ "$after_x1" -gt $((before_x1 + 10)) ] || fail "no painting after the failed save: $before_x1 -> $after_x1"
+kill -0 "$spray_pid" 2>/dev/null || fail "spray ended"
+echo "ok: $(cat "$work/spray2.err"); the paint went on to column $after_x1"

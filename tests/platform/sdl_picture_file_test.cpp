@@ -1,0 +1,222 @@
+// Where F12 puts the picture: the pictures folder as xdg-user-dirs names it, the file names by
+// time, files that are never replaced, and a PNG that holds the picture exactly.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "indexed_png.h"
+#include "picture_file.h"
+#include "save_picture.h"
+
+namespace fs = std::filesystem;
+using sdl_device::IndexedPicture;
+
+namespace {
+
+struct UserDirsCase {
+  const char* text;
+  const char* folder;
+};
+
+TEST(PicturesDirFromUserDirs, ReadsTheLineAsXdgUserDirsDoes) {
+  const UserDirsCase cases[] = {
+      {"XDG_PICTURES_DIR=\"$HOME/Pictures\"\n", "/home/u/Pictures"},
+      {"XDG_PICTURES_DIR=\"/srv/pictures\"", "/srv/pictures"},
+      {"  XDG_PICTURES_DIR =\t\"$HOME/Bilder\"\n", "/home/u/Bilder"},
+      {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Images\"\n"
+       "XDG_MUSIC_DIR=\"$HOME/Music\"\n",
+       "/home/u/Images"},
+      {"XDG_PICTURES_DIR=\"$HOME/first\"\nXDG_PICTURES_DIR=\"$HOME/second\"\n", "/home/u/second"},
+      {"XDG_PICTURES_DIR=\"$HOME/My \\\"Pictures\\\"\"\n", "/home/u/My \"Pictures\""},
+      {"XDG_PICTURES_DIR=\"$HOME/\"\n", "/home/u/"},
+      // Lines that name no folder, each leaving the one before it in force.
+      {"XDG_PICTURES_DIR=\"$HOME/kept\"\nXDG_PICTURES_DIR=\"relative/pictures\"\n", "/home/u/kept"},
+      {"XDG_PICTURES_DIR=\"$HOME/kept\"\n# XDG_PICTURES_DIR=\"/commented\"\n", "/home/u/kept"},
+      {"XDG_PICTURES_DIR=\"$HOME\"\n", ""},
+      {"XDG_PICTURES_DIR=$HOME/unquoted\n", ""},
+      {"XDG_PICTURES_DIRS=\"/other\"\n", ""},
+      {"XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(sdl_device::PicturesDirFromUserDirs(c.text, "/home/u"), c.folder) << c.text;
+}
+
+// A home folder of its own for each test, removed afterwards.
+class PicturesFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/spray-pictures-test.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    home_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(home_); }
+
+  void WriteUserDirs(const fs::path& configFolder, const std::string& text) {
+    fs::create_directories(configFolder);
+    std::ofstream(configFolder / "user-dirs.dirs") << text;
+  }
+  std::string Folder(const char* picturesDir, const char* configHome) {
+    why_.clear();
+    return sdl_device::PicturesFolder({picturesDir, configHome, home_.c_str()}, why_);
+  }
+
+  std::string home_, why_;
+};
+
+TEST_F(PicturesFolderTest, TheEnvironmentComesFirstThenUserDirsThenPictures) {
+  EXPECT_EQ(Folder(nullptr, nullptr), home_ + "/Pictures");  // no user-dirs.dirs at all
+  EXPECT_EQ(Folder("", ""), home_ + "/Pictures");
+
+  WriteUserDirs(home_ + "/.config", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+  EXPECT_EQ(Folder(nullptr, nullptr), home_ + "/Bilder");
+  EXPECT_EQ(Folder(nullptr, "relative/config"), home_ + "/Bilder");  // a relative one is ignored
+  EXPECT_EQ(Folder("/from/the/environment", nullptr), "/from/the/environment");
+
+  const std::string elsewhere = home_ + "/elsewhere";
+  WriteUserDirs(elsewhere, "XDG_PICTURES_DIR=\"/srv/pictures\"\n");
+  EXPECT_EQ(Folder(nullptr, elsewhere.c_str()), "/srv/pictures");
+  WriteUserDirs(elsewhere, "XDG_MUSIC_DIR=\"$HOME/Music\"\n");
+  EXPECT_EQ(Folder(nullptr, elsewhere.c_str()), home_ + "/Pictures");
+  EXPECT_EQ(why_, "");
+}
+
+TEST(PicturesFolder, WithoutAHomeOnlyTheEnvironmentNamesOne) {
+  std::string why;
+  EXPECT_EQ(sdl_device::PicturesFolder({"/pictures", nullptr, nullptr}, why), "/pictures");
+  EXPECT_EQ(sdl_device::PicturesFolder({nullptr, nullptr, nullptr}, why), "");
+  EXPECT_NE(why, "");
+}
+
+std::tm Time(int year, int month, int day, int hour, int minute, int second) {
+  std::tm when{};
+  when.tm_year = year - 1900;
+  when.tm_mon = month - 1;
+  when.tm_mday = day;
+  when.tm_hour = hour;
+  when.tm_min = minute;
+  when.tm_sec = second;
+  return when;
+}
+
+TEST(PictureFileName, IsTheLocalTimeWithACountAfterAClash) {
+  const std::tm when = Time(2026, 12, 22, 3, 15, 2);
+  EXPECT_EQ(sdl_device::PictureFileName(when, 1), "spray-2026-12-22-031502.png");
+  EXPECT_EQ(sdl_device::PictureFileName(when, 2), "spray-2026-12-22-031502-2.png");
+  EXPECT_EQ(sdl_device::PictureFileName(when, 13), "spray-2026-12-22-031502-13.png");
+}
+
+// A 640 x 480 picture whose indices and colours all differ from their neighbours'.
+struct TestPicture {
+  std::vector<BYTE> indices = std::vector<BYTE>(640 * 480);
+  PALETTEENTRY palette[256];
+  TestPicture() {
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) indices[y * 640 + x] = static_cast<BYTE>(x * 7 + y * 3);
+    for (int i = 0; i < 256; ++i)
+      palette[i] = {static_cast<BYTE>(i), static_cast<BYTE>(255 - i), static_cast<BYTE>(i * 5),
+                    PC_NOCOLLAPSE};
+  }
+  IndexedPicture Picture() const { return {640, 480, indices.data(), palette}; }
+};
+
+// Whether the PNG file shows exactly the picture, and holds it as a palette picture.
+::testing::AssertionResult HoldsThePicture(const std::string& path, const TestPicture& want) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str()))
+    return ::testing::AssertionFailure() << path << ": " << image.message;
+  const bool indexed = (image.format & PNG_FORMAT_FLAG_COLORMAP) != 0;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr))
+    return ::testing::AssertionFailure() << path << ": " << image.message;
+  if (image.width != 640 || image.height != 480)
+    return ::testing::AssertionFailure() << "size " << image.width << " x " << image.height;
+  if (!indexed) return ::testing::AssertionFailure() << "not a palette picture";
+  for (std::size_t i = 0; i < want.indices.size(); ++i) {
+    const PALETTEENTRY& c = want.palette[want.indices[i]];
+    if (rgb[3 * i] != c.peRed || rgb[3 * i + 1] != c.peGreen || rgb[3 * i + 2] != c.peBlue)
+      return ::testing::AssertionFailure() << "pixel " << i % 640 << " " << i / 640 << " differs";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+std::string Contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class SavePictureTest : public PicturesFolderTest {
+ protected:
+  bool Save(const std::string& folder) {
+    path_.clear();
+    why_.clear();
+    return sdl_device::SavePictureIn(folder, when_, picture_.Picture(), path_, why_);
+  }
+
+  std::tm when_ = Time(2026, 12, 22, 15, 2, 0);
+  TestPicture picture_;
+  std::string path_;
+};
+
+TEST_F(SavePictureTest, MakesTheFolderAndWritesThePictureExactly) {
+  const std::string folder = home_ + "/Pictures/spray";
+  ASSERT_TRUE(Save(folder)) << why_;
+  EXPECT_EQ(path_, folder + "/spray-2026-12-22-150200.png");
+  EXPECT_TRUE(HoldsThePicture(path_, picture_));
+}
+
+TEST_F(SavePictureTest, NeverReplacesAFileButTakesTheNextName) {
+  const std::string folder = home_ + "/Pictures";
+  fs::create_directories(folder);
+  std::ofstream(folder + "/spray-2026-12-22-150200.png") << "someone else's";
+  ASSERT_TRUE(Save(folder + "/")) << why_;
+  EXPECT_EQ(path_, folder + "/spray-2026-12-22-150200-2.png");
+  const std::string second = Contents(path_);
+  ASSERT_TRUE(Save(folder)) << why_;
+  EXPECT_EQ(path_, folder + "/spray-2026-12-22-150200-3.png");
+  EXPECT_TRUE(HoldsThePicture(path_, picture_));
+  EXPECT_EQ(Contents(folder + "/spray-2026-12-22-150200.png"), "someone else's");
+  EXPECT_EQ(Contents(folder + "/spray-2026-12-22-150200-2.png"), second);
+}
+
+TEST_F(SavePictureTest, AFolderThatCannotBeMadeIsTheReason) {
+  std::ofstream(home_ + "/plain") << "a file";
+  EXPECT_FALSE(Save(home_ + "/plain/pictures"));
+  EXPECT_NE(why_.find(home_ + "/plain/pictures"), std::string::npos) << why_;
+  EXPECT_NE(why_.find("Not a directory"), std::string::npos) << why_;
+  EXPECT_FALSE(Save(home_ + "/plain"));  // a file where the folder should be
+  EXPECT_NE(why_, "");
+  EXPECT_EQ(Contents(home_ + "/plain"), "a file");
+}
+
+TEST(WriteIndexedPng, AFailedWriteSaysWhy) {
+  const int fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  TestPicture picture;
+  std::string why;
+  EXPECT_FALSE(sdl_device::WriteIndexedPng(fd, picture.Picture(), why));
+  EXPECT_EQ(why, "No space left on device");
+  close(fd);
+}
+
+TEST(WriteIndexedPng, RefusesAnEmptyPicture) {
+  const PALETTEENTRY palette[256] = {};
+  const BYTE index = 0;
+  std::string why;
+  EXPECT_FALSE(sdl_device::WriteIndexedPng(-1, {0, 480, &index, palette}, why));
+  EXPECT_FALSE(sdl_device::WriteIndexedPng(-1, {640, 480, nullptr, palette}, why));
+  EXPECT_NE(why, "");
+}
+
+}  // namespace
