@@ -3,8 +3,9 @@
 // What it is for: the spray program a person runs. Windows are SDL windows, taking the screen is
 // desktop full screen with the picture enlarged in whole-number steps, frames go to the window's
 // surface, keys come from SDL's keyboard state and the desktop's close requests from its events.
-// The device's services live in one file each (video, present, keyboard, events) around one
-// private struct of SDL state (sdl_state.h).
+// The device's services live in one file each (video, present, keyboard, events, window_mode for
+// Alt+Enter, save_picture with picture_file and indexed_png for F12) around one private struct of
+// SDL state (sdl_state.h).
 //
 // What it deliberately does not do: keep any window-system or DirectDraw rule (the core does),
 // change the monitor's mode, or wait for the display's refresh.
