@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-apps imagemagick
-  desktop-file-utils dpkg-dev groff-base
+  desktop-file-utils dpkg-dev file groff-base
 )
 
 missing=()

@@ -4,9 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake -S . -B build/test -DSPRAY_SDL=OFF >/dev/null
-cmake --build build/test --target spray-picture -j "$(nproc)"
-build/test/tools/spray-picture docs/picture.png
+cmake -S . -B build/picture -DSPRAY_SDL=OFF -DSPRAY_TESTS=OFF -DSPRAY_BENCH=OFF >/dev/null
+cmake --build build/picture --target spray-picture -j "$(nproc)"
+build/picture/tools/spray-picture docs/picture.png
 convert docs/picture.png -crop 136x136+252+172 +repage -strip packaging/icons/spray.png.new
 convert packaging/icons/spray.png.new -resize 128x128 -strip png:packaging/icons/spray.png
 rm -f packaging/icons/spray.png.new

@@ -6,16 +6,20 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 
+# Every option is named, so that a build folder configured otherwise before (by hand, say) still
+# builds and runs everything here.
 dir=build/test
-flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPRAY_SDL=ON -DSPRAY_TESTS=ON -DSPRAY_BENCH=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build/sanitize
   flags+=(-DSPRAY_SANITIZE=ON)
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+else
+  flags+=(-DSPRAY_SANITIZE=OFF)
 fi
 # Warnings are errors in CI; on a desktop they are shown and the build goes on.
-[ "${CI:-}" = "true" ] && flags+=(-DSPRAY_WERROR=ON)
+if [ "${CI:-}" = "true" ]; then flags+=(-DSPRAY_WERROR=ON); else flags+=(-DSPRAY_WERROR=OFF); fi
 
 cmake -S . -B "$dir" "${flags[@]}" >/dev/null
 cmake --build "$dir" -j "$(nproc)"
