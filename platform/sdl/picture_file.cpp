@@ -80,7 +80,10 @@ FolderEnvironment ProcessEnvironment() {
 }
 
 std::string PicturesFolder(const FolderEnvironment& environment, std::string& why) {
-  if (IsSet(environment.picturesDir)) return environment.picturesDir;
+  // Only an absolute folder: a relative one would follow whatever folder the program was started
+  // in (often / from a desktop launcher).
+  if (IsSet(environment.picturesDir) && environment.picturesDir[0] == '/')
+    return environment.picturesDir;
   if (!IsSet(environment.home)) {
     why = "there is no home folder (HOME is not set)";
     return "";

@@ -84,16 +84,20 @@ TEST_F(MainWindowTest, WindowProcedureRows) {
     UINT message;
     std::vector<std::string> calls;  // with the window's handle as {w}
     bool windowRemains;
+    LRESULT result;
   };
   const Row rows[] = {
-      {"create", WM_CREATE, {}, true},
-      {"destroy", WM_DESTROY, {"PostQuitMessage(0)"}, true},
-      {"paint", WM_PAINT, {"BeginPaint({w}, record)", "EndPaint({w}, record)"}, true},
+      {"create", WM_CREATE, {}, true, 0},
+      {"destroy", WM_DESTROY, {"PostQuitMessage(0)"}, true, 0},
+      {"paint", WM_PAINT, {"BeginPaint({w}, record)", "EndPaint({w}, record)"}, true, 0},
       {"close",
        WM_CLOSE,
        {"DefWindowProcA({w}, 16, 7, 9)", "DestroyWindow({w})", "PostQuitMessage(0)"},
-       false},
-      {"any other", 0x8001, {"DefWindowProcA({w}, 32769, 7, 9)"}, true},
+       false,
+       0},
+      {"any other", 0x8001, {"DefWindowProcA({w}, 32769, 7, 9)"}, true, 0},
+      // The default handling's own answer is handed back unchanged.
+      {"hit test", WM_NCHITTEST, {"DefWindowProcA({w}, 132, 7, 9)"}, true, HTCLIENT},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -102,7 +106,7 @@ TEST_F(MainWindowTest, WindowProcedureRows) {
     HWND window = CreateMainWindow(instance);
     ASSERT_NE(window, nullptr);
     platform::trace::Enable(true);
-    EXPECT_EQ(MainWindowProc(window, row.message, 7, 9), 0);
+    EXPECT_EQ(MainWindowProc(window, row.message, 7, 9), row.result);
     std::vector<std::string> expected;
     for (std::string call : row.calls) {
       if (auto at = call.find("{w}"); at != std::string::npos) call.replace(at, 3, Hex(window));

@@ -5,6 +5,7 @@
 #include "common/trace.h"
 #include "fresh_process.h"
 #include "win/input.h"
+#include "win/messages.h"
 
 namespace {
 
@@ -180,3 +181,22 @@ TEST(WholeRun, DesktopCloseRequestEndsTheProgramTheSameWay) {
 }
 
 }  // namespace
+
+TEST(WholeRun, TheResultIsTheQuitMessagesCode) {
+  const auto child = [] {
+    // A quit code other than the window's own 0, asked for from inside frame 3.
+    headless::SetKeyScript([](int key, long frame) {
+      static bool asked = false;
+      if (frame == 3 && key == VK_ESCAPE && !asked) {
+        asked = true;
+        PostQuitMessage(7);
+      }
+      return false;
+    });
+    WinMainRun run = RunWinMain();
+    EXPECT_EQ(run.status, 7);
+    EXPECT_EQ(headless::FramesShown(), 4) << "the frame that asked ran to its end, then the loop";
+    EXPECT_FALSE(headless::ScreenTaken()) << "the display was released";
+  };
+  EXPECT_TRUE(InFreshProcess(child));
+}

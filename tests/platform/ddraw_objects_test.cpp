@@ -6,6 +6,7 @@
 
 #include "ddraw_fixture.h"
 #include "win/kernel.h"
+#include "win/messages.h"
 
 namespace {
 
@@ -64,6 +65,18 @@ INSTANTIATE_TEST_SUITE_P(
         LevelCase{"NoFlags", true, false, 0, DDERR_INVALIDPARAMS},
         LevelCase{"UnknownFlag", true, false, 0x11 | 0x80000, DDERR_INVALIDPARAMS}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ObjectsTest, ExclusiveModeIsOnlyForATopLevelWindow) {
+  HWND child = CreateWindowExA(0, "DDRAW_TEST_WINDOW", "child", WS_VISIBLE, 0, 0, 10, 10, window,
+                               nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(child, nullptr);
+  ASSERT_EQ(DirectDrawCreate(nullptr, &directDraw, nullptr), DD_OK);
+  EXPECT_EQ(directDraw->SetCooperativeLevel(child, kExclusiveLevel), DDERR_INVALIDPARAMS);
+  EXPECT_EQ(directDraw->SetDisplayMode(640, 480, 8), DDERR_NOCOOPERATIVELEVELSET);
+  EXPECT_EQ(directDraw->SetCooperativeLevel(child, DDSCL_NORMAL), DD_OK);
+  EXPECT_EQ(directDraw->SetCooperativeLevel(window, kExclusiveLevel), DD_OK);
+  directDraw->Release();
+}
 
 TEST_F(ObjectsTest, DisplayModeNeedsTheExclusiveLevelAndTheOneMode) {
   ASSERT_EQ(DirectDrawCreate(nullptr, &directDraw, nullptr), DD_OK);

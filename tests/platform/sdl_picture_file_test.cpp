@@ -79,6 +79,7 @@ TEST_F(PicturesFolderTest, TheEnvironmentComesFirstThenUserDirsThenPictures) {
   EXPECT_EQ(Folder(nullptr, nullptr), home_ + "/Bilder");
   EXPECT_EQ(Folder(nullptr, "relative/config"), home_ + "/Bilder");  // a relative one is ignored
   EXPECT_EQ(Folder("/from/the/environment", nullptr), "/from/the/environment");
+  EXPECT_EQ(Folder("relative/pictures", nullptr), home_ + "/Bilder");  // ignored too
 
   const std::string elsewhere = home_ + "/elsewhere";
   WriteUserDirs(elsewhere, "XDG_PICTURES_DIR=\"/srv/pictures\"\n");

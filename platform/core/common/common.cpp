@@ -41,6 +41,10 @@ const std::vector<std::string>& Calls() { return State().calls; }
 
 namespace faults {
 void Set(const std::string& call, std::int64_t result, int times) {
+  if (times == 0) {
+    State().faults.erase(call);  // no call is to fail: nothing stays set
+    return;
+  }
   State().faults[call] = Injected{result, times};
 }
 void Clear() { State().faults.clear(); }

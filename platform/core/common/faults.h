@@ -12,7 +12,8 @@
 
 namespace platform::faults {
 
-// From now on `call` returns `result`, for the next `times` calls (-1: until cleared).
+// From now on `call` returns `result`, for the next `times` calls (-1: until cleared; 0 takes
+// back what was set for the call).
 void Set(const std::string& call, std::int64_t result, int times = -1);
 void Clear();
 // The injected result for this call, if any; counts one use.

@@ -83,6 +83,9 @@ HRESULT DirectDrawObject::SetCooperativeLevel(HWND window, DWORD flags) {
   const bool exclusive = Exclusive(flags);
   if ((exclusive || window != nullptr) && !Untraced([window] { return IsWindow(window); }))
     return Refuse(DDERR_INVALIDPARAMS, kCall, "not a window");
+  // The screen is taken for a top-level window only, as every device shows one.
+  if (exclusive && Untraced([window] { return GetParent(window); }) != nullptr)
+    return Refuse(DDERR_INVALIDPARAMS, kCall, "exclusive mode needs a top-level window");
   LiveObjects& live = Live();
   if (exclusive && live.exclusiveOwner != nullptr && live.exclusiveOwner != this)
     return Refuse(DDERR_EXCLUSIVEMODEALREADYSET, kCall,

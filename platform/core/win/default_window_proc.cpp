@@ -1,7 +1,8 @@
 // The default handling of window messages: DefWindowProcA.
 //
 // A close request destroys the window (through DestroyWindow, so WM_DESTROY follows at once); a
-// paint request is answered by counting the window as painted, so it does not come again. Every
+// paint request is answered by counting the window as painted, so it does not come again. A hit
+// test lands in the client area: the windows here have no caption or border of their own. Every
 // other message is accepted and answered with 0.
 #include "common/trace.h"
 #include "win/messages.h"
@@ -20,6 +21,8 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_PAINT:
       w->needsPaint = false;
       return 0;
+    case WM_NCHITTEST:
+      return HTCLIENT;
     default:
       return 0;
   }

@@ -1,4 +1,4 @@
-// Window destruction: DestroyWindow and IsWindow.
+// Window destruction: DestroyWindow.
 //
 // Destroying a window closes it on the device, sends WM_DESTROY to its procedure, destroys its
 // children the same way, drops the messages still posted to it and takes its handle out of the
@@ -46,9 +46,4 @@ BOOL WINAPI DestroyWindow(HWND window) {
   }
   DestroyWindowTree(IdOf(window));
   return TRUE;
-}
-
-BOOL WINAPI IsWindow(HWND window) {
-  platform::trace::Call("IsWindow", window);
-  return LookUpWindow(window) != nullptr ? TRUE : FALSE;
 }

@@ -34,10 +34,11 @@ void TakeDesktopEvents() {
 
 bool TakePaint(const MessageFilter& filter, MSG& out) {
   if (!filter.WantsNumber(WM_PAINT)) return false;
-  for (std::uintptr_t id : WindowIds()) {
-    const Window* window = LookUpWindow(id);
-    if (!window->needsPaint || !filter.WantsWindow(HandleOf(id))) continue;
-    out = MSG{HandleOf(id), WM_PAINT, 0, 0, 0, POINT{0, 0}};
+  // Runs on every pass of an idle loop: walks the table in place rather than copying it.
+  for (const Window* window = NextWindowAfter(0); window != nullptr;
+       window = NextWindowAfter(window->id)) {
+    if (!window->needsPaint || !filter.WantsWindow(HandleOf(window->id))) continue;
+    out = MSG{HandleOf(window->id), WM_PAINT, 0, 0, 0, POINT{0, 0}};
     return true;
   }
   return false;

@@ -53,6 +53,12 @@ std::vector<std::uintptr_t> WindowIds() {
   return ids;
 }
 
+Window* NextWindowAfter(std::uintptr_t id) {
+  auto& windows = Windows().windows;
+  auto it = windows.upper_bound(id);
+  return it == windows.end() ? nullptr : &it->second;
+}
+
 void ResetWindows() {
   Windows().windows.clear();
 }

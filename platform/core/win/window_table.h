@@ -44,8 +44,13 @@ Window* LookUpWindow(std::uintptr_t id);
 HWND AddWindow(Window window);
 void RemoveWindow(std::uintptr_t id);
 
-// The handles of all windows, oldest first.
+// The handles of all windows, oldest first: a copy, for walks during which procedures run and
+// the table may change.
 std::vector<std::uintptr_t> WindowIds();
+
+// The oldest window with a handle after `id` (0: the oldest of all), or null. For walks that
+// change nothing, without copying the table.
+Window* NextWindowAfter(std::uintptr_t id);
 
 void ResetWindows();
 

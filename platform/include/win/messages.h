@@ -72,9 +72,13 @@ constexpr UINT WM_DESTROY = 0x0002;
 constexpr UINT WM_PAINT = 0x000F;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUIT = 0x0012;
+constexpr UINT WM_NCHITTEST = 0x0084;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;
+
+// WM_NCHITTEST answers: where on the window a point lies.
+constexpr LRESULT HTCLIENT = 1;
 
 // PeekMessageA options.
 constexpr UINT PM_NOREMOVE = 0x0000;
@@ -96,6 +100,9 @@ BOOL WINAPI DestroyWindow(HWND window);
 
 // Whether a handle names a window that exists.
 BOOL WINAPI IsWindow(HWND window);
+
+// The parent of a child window; null for a top-level window, or for a handle that names none.
+HWND WINAPI GetParent(HWND window);
 
 // Default handling of a message; WM_CLOSE destroys the window.
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
