@@ -6,7 +6,10 @@
 //                           the program opens them, then Lock, 32 pixels sprayed in an 8 x 8 box,
 //                           and the timed Unlock. The device converts, scales and sends the
 //                           changed box; SDL's X11 window-surface update ends in XSync, so when
-//                           Unlock returns the X server holds the new pixels.
+//                           Unlock returns the X server holds the new pixels. Frames follow each
+//                           other at once: the figure the present path's target is set for.
+//   BM_Present/device-paced/WxH  the same with 14 ms between frames, as the program runs: caches
+//                           and both processes go cold between frames, so each frame costs more.
 //   BM_Present/texture/WxH  the naive baseline, written here: SDL's default renderer with a
 //                           streaming texture; each frame the whole 640 x 480 picture is converted
 //                           into the texture, copied to the window and presented, then XSync.
@@ -37,6 +40,8 @@ namespace {
 
 constexpr int kWidth = 640, kHeight = 480;
 constexpr int kDeviceFrames = 3000;
+constexpr int kPacedFrames = 300;
+constexpr int kPacedPauseMs = 14;
 constexpr int kTextureFrames = 300;
 constexpr int kWarmUpFrames = 30;
 
@@ -99,7 +104,9 @@ void PumpMessages() {
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
 }
 
+// range(0): the pause between frames, in ms.
 void BM_PresentDevice(benchmark::State& state) {
+  const auto pause = std::chrono::milliseconds(state.range(0));
   RegisterMainWindowClass(GetModuleHandleA(nullptr));  // a second repetition finds it there
   MainWindow = CreateMainWindow(GetModuleHandleA(nullptr));
   if (MainWindow == nullptr || !OpenDisplay(MainWindow)) {
@@ -131,6 +138,7 @@ void BM_PresentDevice(benchmark::State& state) {
       break;
     }
     state.SetIterationTime(times.LastSeconds());
+    if (pause.count() > 0) std::this_thread::sleep_for(pause);
   }
   const double cpu = CpuSeconds() - cpuBefore;
   CloseDisplay();
@@ -138,7 +146,7 @@ void BM_PresentDevice(benchmark::State& state) {
   PumpMessages();
   if (state.error_occurred()) return;
   times.Report(state, cpu);
-  deviceMedian = times.Quantile(0.5);
+  if (pause.count() == 0) deviceMedian = times.Quantile(0.5);
 }
 
 // The naive path: every frame, the whole picture through a streaming texture.
@@ -257,7 +265,13 @@ int main(int argc, char** argv) {
   }
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
   benchmark::RegisterBenchmark(("BM_Present/device/" + size).c_str(), BM_PresentDevice)
+      ->Arg(0)
       ->Iterations(kDeviceFrames)
+      ->UseManualTime()
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark(("BM_Present/device-paced/" + size).c_str(), BM_PresentDevice)
+      ->Arg(kPacedPauseMs)
+      ->Iterations(kPacedFrames)
       ->UseManualTime()
       ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark(("BM_Present/texture/" + size).c_str(), BM_PresentTexture)
