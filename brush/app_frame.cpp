@@ -30,13 +30,14 @@ bool IsDown(int virtualKey) {
   return GetAsyncKeyState(virtualKey) < 0;
 }
 
-void SprayPixel() {
-  const std::int32_t dx = NextRandom() % kBoxSize;
-  const std::int32_t dy = NextRandom() % kBoxSize;
-  const std::int32_t shade = NextRandom() % kShadesPerRamp;
-  const std::int32_t x = Brush.column - kBoxReach + dx;
-  const std::int32_t y = Brush.row - kBoxReach + dy;
-  FrameBuffer[y * kRowBytes + x] = static_cast<BYTE>(Brush.ramp * kShadesPerRamp + shade);
+// One pixel of the spray into the 8 x 8 box whose top left corner is `box`, drawing from `state`
+// (RandomState's value, kept in a register for the frame).
+void SprayPixel(BYTE* box, BYTE firstShade, std::uint32_t& state) {
+  const ThreeRandoms r = NextThreeRandomsOf(state);  // dx, dy, shade: drawn in that order
+  const std::int32_t dx = r.first % kBoxSize;
+  const std::int32_t dy = r.second % kBoxSize;
+  const std::int32_t shade = r.third % kShadesPerRamp;
+  box[dy * kRowBytes + dx] = static_cast<BYTE>(firstShade + shade);
 }
 
 }  // namespace
@@ -51,6 +52,11 @@ void AppFrame() {
     if (++Brush.ramp >= kRamps) Brush.ramp = 0;
     Sleep(kRampPauseMs);
   }
-  for (int i = 0; i < kPixelsPerFrame; ++i) SprayPixel();
+  // Read once: a write through FrameBuffer could be to any of them, as far as the compiler knows.
+  BYTE* const box = FrameBuffer + (Brush.row - kBoxReach) * kRowBytes + (Brush.column - kBoxReach);
+  const auto firstShade = static_cast<BYTE>(Brush.ramp * kShadesPerRamp);
+  std::uint32_t state = RandomState;
+  for (int i = 0; i < kPixelsPerFrame; ++i) SprayPixel(box, firstShade, state);
+  RandomState = state;
   Sleep(kFramePauseMs);
 }

@@ -12,6 +12,8 @@
 //
 // How it is tested: tests/e2e runs it in Xvfb, through a probe that drives the device directly and
 // through the real program, with keys from xdotool and screenshots from xwd.
+#include <sys/prctl.h>
+
 #include <chrono>
 #include <thread>
 
@@ -45,6 +47,10 @@ class SdlDevice final : public platform::Device {
   void SetPointerVisible(bool visible) override { sdl_device::SetPointerVisible(visible); }
   bool IsKeyDown(int virtualKey) override { return sdl_device::IsKeyDown(virtualKey); }
   void Pause(DWORD milliseconds) override {
+    // The kernel may wake a sleeper up to its timer slack late (50 µs by default), on every frame's
+    // pause; the program's pace is its pauses, so it asks to be woken on time.
+    static const bool onTime = prctl(PR_SET_TIMERSLACK, 1UL) == 0;
+    (void)onTime;
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
   }
   bool TakeScreen(std::uintptr_t windowId, int width, int height, int bitsPerPixel,
