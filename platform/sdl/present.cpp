@@ -251,7 +251,9 @@ void LogFrameShown() {
 }  // namespace
 
 void Show(const platform::Frame& frame) {
-  if (Put(frame) && frame.unlocked) LogFrameShown();
+  if (!Put(frame) || !frame.unlocked) return;
+  LogFrameShown();
+  FinishFullScreen();  // after the first frame: nothing waits for it from then on
 }
 
 }  // namespace sdl_device

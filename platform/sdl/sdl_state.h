@@ -30,6 +30,10 @@ struct SdlState {
 
   bool screenTaken = false;
   std::uintptr_t screenWindow = 0;
+  // The screen is taken but SDL has not been asked for full screen yet: the window covers the
+  // display already, and the request (which can wait 100 ms for a window manager's answer) is
+  // made once the first frame is on the screen.
+  bool fullScreenPending = false;
   // Alt+Enter: the taken screen is shown in a window on the desktop instead of full screen; the
   // window's border, resize and on-top flags and its place as they were in full screen.
   bool windowed = false;
@@ -68,6 +72,7 @@ void ReleaseScreen();
 bool IsOwnWindow(Uint32 sdlWindowId, std::uintptr_t& id);
 SDL_Window* PresentedWindow();  // the screen's window, else the first one; null when none
 void ShowPointerAsWanted();     // the program's choice in full screen, always shown in a window
+void FinishFullScreen();        // makes a pending full-screen request
 
 // window_mode.cpp: Alt+Enter between full screen and a window.
 void ToggleWindowMode();

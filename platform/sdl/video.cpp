@@ -37,6 +37,19 @@ SDL_Window* FindWindow(std::uintptr_t id) {
   return nullptr;
 }
 
+// Whether the window lies exactly over its whole display, as the window made for the program
+// does (at 0, 0 with the desktop's size, borderless).
+bool CoversItsDisplay(SDL_Window* window) {
+  const int display = SDL_GetWindowDisplayIndex(window);
+  SDL_Rect bounds;
+  if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return false;
+  if ((SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS) == 0) return false;
+  SDL_Rect place;
+  SDL_GetWindowPosition(window, &place.x, &place.y);
+  SDL_GetWindowSize(window, &place.w, &place.h);
+  return place.x == bounds.x && place.y == bounds.y && place.w == bounds.w && place.h == bounds.h;
+}
+
 void QuitVideoIfUnused() {
   auto& s = State();
   if (!s.videoUp || !s.windows.empty() || s.screenTaken) return;
@@ -158,10 +171,14 @@ bool TakeScreen(std::uintptr_t windowId, int width, int height, int bitsPerPixel
   }
   if (s.windowed)
     if (SDL_Window* shownInWindow = FindWindow(s.screenWindow)) EndWindowMode(shownInWindow);
-  if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+  // A window that covers its display already shows the picture exactly as full screen will: the
+  // request waits for the first frame, so that the picture does not wait for the window manager.
+  const bool covers = CoversItsDisplay(window);
+  if (!covers && SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     why = std::string("cannot take the screen: ") + SDL_GetError();
     return false;
   }
+  s.fullScreenPending = covers;
   s.screenTaken = true;
   s.screenWindow = windowId;
   s.windowed = false;
@@ -175,9 +192,22 @@ bool TakeScreen(std::uintptr_t windowId, int width, int height, int bitsPerPixel
   return true;
 }
 
+void FinishFullScreen() {
+  auto& s = State();
+  if (!s.fullScreenPending) return;
+  s.fullScreenPending = false;
+  SDL_Window* window = FindWindow(s.screenWindow);
+  // Refused, the window still covers the display and shows the picture: nothing is lost.
+  if (window == nullptr || SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    return;
+  ForgetSurface();  // full screen may give the window a new surface
+  RedrawAll();
+}
+
 void ReleaseScreen() {
   auto& s = State();
   if (!s.screenTaken) return;
+  s.fullScreenPending = false;
   if (SDL_Window* window = FindWindow(s.screenWindow)) {
     if (s.windowed) EndWindowMode(window);
     SDL_SetWindowFullscreen(window, 0);

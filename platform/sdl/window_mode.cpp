@@ -83,6 +83,7 @@ void ToggleWindowMode() {
   auto& s = State();
   SDL_Window* window = s.screenTaken ? PresentedWindow() : nullptr;
   if (window == nullptr || s.pictureWidth <= 0 || s.pictureHeight <= 0) return;
+  s.fullScreenPending = false;  // settled here, one way or the other
   if (s.windowed)
     EnterFullScreen(window);
   else
