@@ -18,7 +18,7 @@
 namespace platform {
 
 // A window as the core created it. `id` stays the same for the window's life.
-struct WindowSpec {
+struct WindowDescription {
   std::uintptr_t id;
   std::string title;
   DWORD style;
@@ -50,7 +50,7 @@ class Device {
   virtual int DesktopHeight() = 0;
 
   // A top-level window was created or is being destroyed.
-  virtual bool OpenWindow(const WindowSpec& spec, std::string& why) = 0;
+  virtual bool OpenWindow(const WindowDescription& description, std::string& why) = 0;
   virtual void CloseWindow(std::uintptr_t id) = 0;
 
   // The pointer's display count crossed zero.

@@ -45,7 +45,7 @@ struct HeadlessState {
   bool screenTaken = false;
   std::uintptr_t screenWindow = 0;
   long framesShown = 0;
-  std::vector<platform::WindowSpec> windows;
+  std::vector<platform::WindowDescription> windows;
   int width = 0;
   int height = 0;
   std::vector<BYTE> pixels;
@@ -62,13 +62,13 @@ class HeadlessDevice final : public platform::Device {
   int DesktopWidth() override { return State().desktopWidth; }
   int DesktopHeight() override { return State().desktopHeight; }
 
-  bool OpenWindow(const platform::WindowSpec& spec, std::string& why) override {
+  bool OpenWindow(const platform::WindowDescription& description, std::string& why) override {
     auto& s = State();
     if (!s.refuseWindow.empty()) {
       why = s.refuseWindow;
       return false;
     }
-    s.windows.push_back(spec);
+    s.windows.push_back(description);
     return true;
   }
 
@@ -181,7 +181,7 @@ platform::ddraw::LiveCounts LiveDirectDraw() { return platform::ddraw::CountLive
 bool PointerVisible() { return State().pointerVisible; }
 bool ScreenTaken() { return State().screenTaken; }
 long FramesShown() { return State().framesShown; }
-std::vector<platform::WindowSpec> OpenWindows() { return State().windows; }
+std::vector<platform::WindowDescription> OpenWindows() { return State().windows; }
 
 int ShownWidth() { return State().width; }
 int ShownHeight() { return State().height; }

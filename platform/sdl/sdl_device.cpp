@@ -40,8 +40,8 @@ class SdlDevice final : public platform::Device {
     DesktopSize(width, height);
     return height;
   }
-  bool OpenWindow(const platform::WindowSpec& spec, std::string& why) override {
-    return sdl_device::OpenWindow(spec, why);
+  bool OpenWindow(const platform::WindowDescription& description, std::string& why) override {
+    return sdl_device::OpenWindow(description, why);
   }
   void CloseWindow(std::uintptr_t id) override { sdl_device::CloseWindow(id); }
   void SetPointerVisible(bool visible) override { sdl_device::SetPointerVisible(visible); }

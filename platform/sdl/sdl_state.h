@@ -64,7 +64,7 @@ SdlState& State();
 // video.cpp: SDL video, windows, the pointer and the screen.
 bool EnsureVideo(std::string& why);
 void DesktopSize(int& width, int& height);
-bool OpenWindow(const platform::WindowSpec& spec, std::string& why);
+bool OpenWindow(const platform::WindowDescription& description, std::string& why);
 void CloseWindow(std::uintptr_t id);
 void SetPointerVisible(bool visible);
 bool TakeScreen(std::uintptr_t windowId, int width, int height, int bitsPerPixel, std::string& why);

@@ -108,22 +108,22 @@ void DesktopSize(int& width, int& height) {
   height = mode.h;
 }
 
-bool OpenWindow(const platform::WindowSpec& spec, std::string& why) {
+bool OpenWindow(const platform::WindowDescription& description, std::string& why) {
   if (!EnsureVideo(why)) return false;
   auto& s = State();
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
-  if (spec.style & WS_POPUP) flags |= SDL_WINDOW_BORDERLESS;
-  if (spec.exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-  const bool visible = (spec.style & WS_VISIBLE) != 0;
+  if (description.style & WS_POPUP) flags |= SDL_WINDOW_BORDERLESS;
+  if (description.exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+  const bool visible = (description.style & WS_VISIBLE) != 0;
   flags |= visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
-  SDL_Window* window = SDL_CreateWindow(spec.title.c_str(), spec.x, spec.y, std::max(1, spec.width),
-                                        std::max(1, spec.height), flags);
+  SDL_Window* window = SDL_CreateWindow(description.title.c_str(), description.x, description.y, std::max(1, description.width),
+                                        std::max(1, description.height), flags);
   if (window == nullptr) {
     why = std::string("cannot create the window: ") + SDL_GetError();
     QuitVideoIfUnused();
     return false;
   }
-  s.windows.push_back({spec.id, window});
+  s.windows.push_back({description.id, window});
   ShowPointerAsWanted();
   if (visible) {
     SDL_RaiseWindow(window);  // a new visible window comes to the front with the keyboard

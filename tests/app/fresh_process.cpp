@@ -81,13 +81,6 @@ WinMainRun RunWinMain(const std::string& commandLine, int showState) {
   return run;
 }
 
-std::vector<std::string> CallNames() {
-  std::vector<std::string> names;
-  for (const std::string& call : platform::trace::Calls())
-    names.push_back(call.substr(0, call.find('(')));
-  return names;
-}
-
 long FindCall(const std::string& prefix, long from) {
   const auto& calls = platform::trace::Calls();
   for (long i = from < 0 ? 0 : from; i < static_cast<long>(calls.size()); ++i)

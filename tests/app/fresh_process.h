@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "headless/controls.h"
+#include "trace_names.h"
 
 // Runs `body` in a fresh child process, on a fresh headless platform (headless::Reset). What the
 // body puts in `payload` is handed back.
@@ -31,9 +32,6 @@ struct WinMainRun {
 // In a child: WinMain with the trace on, with the program's own
 // module handle, the given command line and show state, capturing stderr.
 WinMainRun RunWinMain(const std::string& commandLine = "", int showState = 10);
-
-// The names of the traced calls, without their arguments.
-std::vector<std::string> CallNames();
 
 // The index of the first traced call at or after `from` that starts with `prefix`; -1 if none.
 long FindCall(const std::string& prefix, long from = 0);

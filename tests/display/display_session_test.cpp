@@ -12,7 +12,7 @@
 #include "common/faults.h"
 #include "common/trace.h"
 #include "ddraw_test_window.h"
-#include "ddraw_trace_names.h"
+#include "trace_names.h"
 #include "display_session.h"
 #include "headless/controls.h"
 #include "palette_table.h"

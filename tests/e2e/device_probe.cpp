@@ -44,9 +44,9 @@ int main(int argc, char** argv) {
 
   const int width = device.DesktopWidth(), height = device.DesktopHeight();
   std::string why;
-  platform::WindowSpec spec{kWindowId, "device probe", WS_POPUP | WS_VISIBLE, WS_EX_TOPMOST, 0, 0,
+  platform::WindowDescription description{kWindowId, "device probe", WS_POPUP | WS_VISIBLE, WS_EX_TOPMOST, 0, 0,
                             width,     height};
-  if (!device.OpenWindow(spec, why)) return Fail(why);
+  if (!device.OpenWindow(description, why)) return Fail(why);
   device.SetPointerVisible(false);
   if (!device.TakeScreen(kWindowId, probe::kWidth, probe::kHeight, 8, why)) return Fail(why);
   std::printf("desktop %d %d\n", width, height);

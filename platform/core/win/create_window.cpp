@@ -21,8 +21,8 @@ namespace {
 
 constexpr std::size_t kMaxTitle = 4096;
 
-platform::WindowSpec SpecOf(const Window& w) {
-  return platform::WindowSpec{w.id, w.title, w.style, w.exStyle, w.x, w.y, w.width, w.height};
+platform::WindowDescription DescriptionOf(const Window& w) {
+  return platform::WindowDescription{w.id, w.title, w.style, w.exStyle, w.x, w.y, w.width, w.height};
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
 
   if (parent == nullptr) {
     std::string why;
-    if (!platform::CurrentDevice().OpenWindow(SpecOf(*LookUpWindow(handle)), why)) {
+    if (!platform::CurrentDevice().OpenWindow(DescriptionOf(*LookUpWindow(handle)), why)) {
       RemoveWindow(IdOf(handle));
       Fail(ERROR_DEVICE_NOT_AVAILABLE, why.empty() ? "the device cannot open a window" : why);
       return nullptr;

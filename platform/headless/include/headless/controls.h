@@ -56,7 +56,7 @@ platform::ddraw::LiveCounts LiveDirectDraw();
 bool PointerVisible();
 bool ScreenTaken();
 long FramesShown();  // unlocks of the primary surface shown so far
-std::vector<platform::WindowSpec> OpenWindows();
+std::vector<platform::WindowDescription> OpenWindows();
 
 // The picture as last shown: palette indices (640 x 480 once the screen was taken), the palette,
 // and the colours, three bytes (red, green, blue) per pixel.
