@@ -61,8 +61,7 @@ int main(int argc, char** argv) {
     const probe::Rgb w = probe::ColourOf(255 - i);
     wrong[i] = {w.r, w.g, w.b, PC_NOCOLLAPSE};
   }
-  platform::Frame frame{pixels.data(), probe::kWidth, probe::kHeight, probe::kWidth, wrong,
-                        true,          true};
+  platform::Frame frame{pixels.data(), probe::kWidth, probe::kHeight, probe::kWidth, wrong, true};
   device.Show(frame);
 
   for (int y = kBoxY; y < kBoxY + kBoxSize; ++y)
@@ -70,7 +69,6 @@ int main(int argc, char** argv) {
   frame.palette = right;
   frame.unlocked = false;
   device.Show(frame);
-  frame.paletteChanged = false;
   frame.unlocked = true;
   for (int y = kBoxY; y < kBoxY + kBoxSize; ++y) {
     for (int x = kBoxX; x < kBoxX + kBoxSize; ++x)

@@ -118,7 +118,7 @@ HRESULT DirectDrawObject::SetDisplayMode(DWORD width, DWORD height, DWORD bitsPe
     return Refuse(DDERR_GENERIC, kCall, why);
   modeSet_ = true;
   // A primary surface that outlived a RestoreDisplayMode is visible again.
-  if (primary_ != nullptr) primary_->Present(false, true);
+  if (primary_ != nullptr) primary_->Present(false);
   return DD_OK;
 }
 
@@ -186,7 +186,7 @@ void DirectDrawObject::ForgetPrimary(const Surface* surface) {
 }
 
 void DirectDrawObject::PaletteChanged(const Palette* palette) {
-  if (primary_ != nullptr && primary_->AttachedPalette() == palette) primary_->Present(false, true);
+  if (primary_ != nullptr && primary_->AttachedPalette() == palette) primary_->Present(false);
 }
 
 void DirectDrawObject::GiveScreenBack() {

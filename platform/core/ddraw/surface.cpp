@@ -82,7 +82,7 @@ HRESULT Surface::Unlock(LPVOID memory) {
   if (memory != nullptr && memory != pixels_.data())
     return Refuse(DDERR_INVALIDPARAMS, kCall, "memory is not what the lock handed out");
   locked_ = false;
-  Present(true, false);
+  Present(true);
   return DD_OK;
 }
 
@@ -103,7 +103,7 @@ HRESULT Surface::SetPalette(LPDIRECTDRAWPALETTE palette) {
   Palette* previous = palette_;
   palette_ = attached;
   if (previous != nullptr) previous->Drop();
-  Present(false, true);
+  Present(false);
   return DD_OK;
 }
 
@@ -120,17 +120,10 @@ HRESULT Surface::GetPalette(LPDIRECTDRAWPALETTE* palette) {
   return DD_OK;
 }
 
-void Surface::Present(bool unlocked, bool paletteChanged) {
-  paletteChangeUnseen_ = paletteChangeUnseen_ || paletteChanged;
+void Surface::Present(bool unlocked) {
   if (owner_ == nullptr || !owner_->HoldsScreen()) return;
-  Frame frame{pixels_.data(),
-              kWidth,
-              kHeight,
-              kPitch,
-              palette_ != nullptr ? palette_->Entries() : nullptr,
-              paletteChangeUnseen_,
-              unlocked};
-  paletteChangeUnseen_ = false;
+  Frame frame{pixels_.data(), kWidth, kHeight, kPitch,
+              palette_ != nullptr ? palette_->Entries() : nullptr, unlocked};
   CurrentDevice().Show(frame);
 }
 

@@ -29,16 +29,16 @@ class Surface final : public IDirectDrawSurface {
   // Its DirectDraw object was freed: every later call answers DDERR_SURFACELOST.
   void Lose() { owner_ = nullptr; }
   const Palette* AttachedPalette() const { return palette_; }
-  // Hands the surface as it stands to the device, when its owner holds the screen.
-  void Present(bool unlocked, bool paletteChanged);
+  // Hands the surface as it stands to the device, when its owner holds the screen; `unlocked`
+  // when an unlock (one program frame) shows it, false for a change of colours.
+  void Present(bool unlocked);
 
  private:
   ULONG references_ = 1;
   DirectDrawObject* owner_;
   std::vector<BYTE> pixels_;
   bool locked_ = false;
-  Palette* palette_ = nullptr;        // holds one reference
-  bool paletteChangeUnseen_ = false;  // changed while the screen was not held
+  Palette* palette_ = nullptr;  // holds one reference
 };
 
 }  // namespace platform::ddraw
