@@ -1,53 +1,39 @@
-// Writes the headless device's shown picture as a PNG, through libpng.
-#include <png.h>
+// Writes the headless device's shown picture as a PNG, with the same indexed writer that the SDL
+// device saves pictures with: the indices as they are and the palette as the PNG's colours.
+#include <fcntl.h>
+#include <unistd.h>
 
-#include <cstdio>
-#include <memory>
+#include <cerrno>
+#include <cstring>
 
 #include "headless/controls.h"
+#include "indexed_png.h"
 
 namespace headless {
 
+// The file is replaced when it exists (the picture tool makes the same file again); a failed
+// write leaves no file behind.
 bool WritePng(const std::string& path, std::string& why) {
-  const int width = ShownWidth();
-  const int height = ShownHeight();
-  if (width <= 0 || height <= 0) {
+  const std::vector<BYTE> indices = ShownPixels();
+  const std::array<PALETTEENTRY, 256> palette = ShownPalette();
+  if (indices.empty()) {
     why = "nothing has been shown yet";
     return false;
   }
-  std::vector<BYTE> rgb = ShownRgb();
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
-                                                       &std::fclose);
-  if (!file) {
-    why = "cannot open " + path + " for writing";
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    why = "cannot open " + path + " for writing: " + std::strerror(errno);
     return false;
   }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (png == nullptr || info == nullptr) {
-    png_destroy_write_struct(&png, &info);
-    why = "libpng could not start";
-    return false;
+  const platform::IndexedPicture picture{ShownWidth(), ShownHeight(), indices.data(),
+                                         palette.data()};
+  bool written = platform::WriteIndexedPng(fd, picture, why);
+  if (close(fd) != 0 && written) {
+    why = "cannot finish writing " + path + ": " + std::strerror(errno);
+    written = false;
   }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    why = "libpng failed while writing " + path;
-    return false;
-  }
-  png_init_io(png, file.get());
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < height; ++y)
-    png_write_row(png, &rgb[static_cast<std::size_t>(y) * width * 3]);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  if (std::fflush(file.get()) != 0) {
-    why = "cannot finish writing " + path;
-    return false;
-  }
-  return true;
+  if (!written) unlink(path.c_str());
+  return written;
 }
 
 }  // namespace headless

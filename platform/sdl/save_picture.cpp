@@ -61,13 +61,13 @@ std::string WithoutEndSlashes(std::string folder) {
 
 }  // namespace
 
-bool SavePictureIn(const std::string& folder, const std::tm& when, const IndexedPicture& picture,
-                   std::string& path, std::string& why) {
+bool SavePictureIn(const std::string& folder, const std::tm& when,
+                   const platform::IndexedPicture& picture, std::string& path, std::string& why) {
   if (!MakeFolder(folder, why)) return false;
   const std::string base = WithoutEndSlashes(folder);
   const int fd = CreateNewFile(base == "/" ? "" : base, when, path, why);
   if (fd < 0) return false;
-  bool written = WriteIndexedPng(fd, picture, why);
+  bool written = platform::WriteIndexedPng(fd, picture, why);
   // A delayed write error (a network folder) shows up at close; EINTR there still closes.
   if (close(fd) != 0 && errno != EINTR && written) {
     why = std::string("cannot finish writing: ") + std::strerror(errno);
@@ -91,7 +91,8 @@ void SavePicture() {
     std::tm when{};
     localtime_r(&now, &when);
     const std::string folder = PicturesFolder(ProcessEnvironment(), why);
-    const IndexedPicture picture{s.pictureWidth, s.pictureHeight, s.shown.data(), s.palette.data()};
+    const platform::IndexedPicture picture{s.pictureWidth, s.pictureHeight, s.shown.data(),
+                                           s.palette.data()};
     saved = !folder.empty() && SavePictureIn(folder, when, picture, path, why);
   }
   if (saved)

@@ -16,7 +16,7 @@
 #include "save_picture.h"
 
 namespace fs = std::filesystem;
-using sdl_device::IndexedPicture;
+using platform::IndexedPicture;
 
 namespace {
 
@@ -206,7 +206,7 @@ TEST(WriteIndexedPng, AFailedWriteSaysWhy) {
   ASSERT_GE(fd, 0);
   TestPicture picture;
   std::string why;
-  EXPECT_FALSE(sdl_device::WriteIndexedPng(fd, picture.Picture(), why));
+  EXPECT_FALSE(platform::WriteIndexedPng(fd, picture.Picture(), why));
   EXPECT_EQ(why, "No space left on device");
   close(fd);
 }
@@ -215,8 +215,8 @@ TEST(WriteIndexedPng, RefusesAnEmptyPicture) {
   const PALETTEENTRY palette[256] = {};
   const BYTE index = 0;
   std::string why;
-  EXPECT_FALSE(sdl_device::WriteIndexedPng(-1, {0, 480, &index, palette}, why));
-  EXPECT_FALSE(sdl_device::WriteIndexedPng(-1, {640, 480, nullptr, palette}, why));
+  EXPECT_FALSE(platform::WriteIndexedPng(-1, {0, 480, &index, palette}, why));
+  EXPECT_FALSE(platform::WriteIndexedPng(-1, {640, 480, nullptr, palette}, why));
   EXPECT_NE(why, "");
 }
 

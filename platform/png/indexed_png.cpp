@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace sdl_device {
+namespace platform {
 namespace {
 
 struct Output {
@@ -85,4 +85,4 @@ bool WriteIndexedPng(int fd, const IndexedPicture& picture, std::string& why) {
   return true;
 }
 
-}  // namespace sdl_device
+}  // namespace platform

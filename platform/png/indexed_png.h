@@ -8,7 +8,7 @@
 
 #include "ddraw/ddraw.h"
 
-namespace sdl_device {
+namespace platform {
 
 struct IndexedPicture {
   int width, height;  // pixels; the indices are width * height bytes, row by row
@@ -20,4 +20,4 @@ struct IndexedPicture {
 // the picture is empty or a write fails.
 bool WriteIndexedPng(int fd, const IndexedPicture& picture, std::string& why);
 
-}  // namespace sdl_device
+}  // namespace platform
