@@ -29,10 +29,10 @@ struct WindowDescription {
 // One frame of the primary surface as it stands after an unlock or a change of colours; a device
 // that keeps what it showed compares the palette itself.
 struct Frame {
-  const BYTE* pixels;              // width * height palette indices
-  int width, height, pitch;        // pitch in bytes
-  const PALETTEENTRY* palette;     // 256 entries, or null when no palette is attached
-  bool unlocked;                   // shown because the surface was unlocked: one program frame
+  const BYTE* pixels;           // width * height palette indices
+  int width, height, pitch;     // pitch in bytes
+  const PALETTEENTRY* palette;  // 256 entries, or null when no palette is attached
+  bool unlocked;                // shown because the surface was unlocked: one program frame
 };
 
 // What the desktop told the device since the last poll.

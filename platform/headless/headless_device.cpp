@@ -17,8 +17,8 @@
 #include <deque>
 #include <utility>
 
-#include "common/reset.h"
 #include "common/faults.h"
+#include "common/reset.h"
 #include "common/trace.h"
 #include "device.h"
 #include "headless/controls.h"
@@ -158,9 +158,13 @@ void SetKeysDown(std::vector<int> virtualKeys) {
   State().keysDown = std::move(virtualKeys);
 }
 
-void SetKeyScript(KeyScript script) { State().script = std::move(script); }
+void SetKeyScript(KeyScript script) {
+  State().script = std::move(script);
+}
 
-std::uint64_t NowMs() { return State().nowMs; }
+std::uint64_t NowMs() {
+  return State().nowMs;
+}
 
 void SetPauseObserver(std::function<void(DWORD)> observer) {
   State().pauseObserver = std::move(observer);
@@ -170,23 +174,49 @@ void RequestClose() {
   State().events.push_back({platform::DesktopEvent::kCloseRequested, FirstWindow()});
 }
 
-void Expose() { State().events.push_back({platform::DesktopEvent::kExposed, FirstWindow()}); }
+void Expose() {
+  State().events.push_back({platform::DesktopEvent::kExposed, FirstWindow()});
+}
 
-void FailOpenWindow(std::string why) { State().refuseWindow = std::move(why); }
-void FailTakeScreen(std::string why) { State().refuseScreen = std::move(why); }
+void FailOpenWindow(std::string why) {
+  State().refuseWindow = std::move(why);
+}
+void FailTakeScreen(std::string why) {
+  State().refuseScreen = std::move(why);
+}
 
-void LeaveSurfaceOnFailedCreate(bool leave) { platform::ddraw::LeaveSurfaceOnFailedCreate(leave); }
-platform::ddraw::LiveCounts LiveDirectDraw() { return platform::ddraw::CountLive(); }
+void LeaveSurfaceOnFailedCreate(bool leave) {
+  platform::ddraw::LeaveSurfaceOnFailedCreate(leave);
+}
+platform::ddraw::LiveCounts LiveDirectDraw() {
+  return platform::ddraw::CountLive();
+}
 
-bool PointerVisible() { return State().pointerVisible; }
-bool ScreenTaken() { return State().screenTaken; }
-long FramesShown() { return State().framesShown; }
-std::vector<platform::WindowDescription> OpenWindows() { return State().windows; }
+bool PointerVisible() {
+  return State().pointerVisible;
+}
+bool ScreenTaken() {
+  return State().screenTaken;
+}
+long FramesShown() {
+  return State().framesShown;
+}
+std::vector<platform::WindowDescription> OpenWindows() {
+  return State().windows;
+}
 
-int ShownWidth() { return State().width; }
-int ShownHeight() { return State().height; }
-std::vector<BYTE> ShownPixels() { return State().pixels; }
-std::array<PALETTEENTRY, 256> ShownPalette() { return State().palette; }
+int ShownWidth() {
+  return State().width;
+}
+int ShownHeight() {
+  return State().height;
+}
+std::vector<BYTE> ShownPixels() {
+  return State().pixels;
+}
+std::array<PALETTEENTRY, 256> ShownPalette() {
+  return State().palette;
+}
 
 std::vector<BYTE> ShownRgb() {
   const auto& s = State();

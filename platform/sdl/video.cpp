@@ -116,8 +116,9 @@ bool OpenWindow(const platform::WindowDescription& description, std::string& why
   if (description.exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   const bool visible = (description.style & WS_VISIBLE) != 0;
   flags |= visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
-  SDL_Window* window = SDL_CreateWindow(description.title.c_str(), description.x, description.y, std::max(1, description.width),
-                                        std::max(1, description.height), flags);
+  SDL_Window* window =
+      SDL_CreateWindow(description.title.c_str(), description.x, description.y,
+                       std::max(1, description.width), std::max(1, description.height), flags);
   if (window == nullptr) {
     why = std::string("cannot create the window: ") + SDL_GetError();
     QuitVideoIfUnused();

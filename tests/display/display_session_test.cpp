@@ -12,10 +12,10 @@
 #include "common/faults.h"
 #include "common/trace.h"
 #include "ddraw_test_window.h"
-#include "trace_names.h"
 #include "display_session.h"
 #include "headless/controls.h"
 #include "palette_table.h"
+#include "trace_names.h"
 
 namespace {
 

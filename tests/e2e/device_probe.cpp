@@ -44,8 +44,8 @@ int main(int argc, char** argv) {
 
   const int width = device.DesktopWidth(), height = device.DesktopHeight();
   std::string why;
-  platform::WindowDescription description{kWindowId, "device probe", WS_POPUP | WS_VISIBLE, WS_EX_TOPMOST, 0, 0,
-                            width,     height};
+  platform::WindowDescription description{
+      kWindowId, "device probe", WS_POPUP | WS_VISIBLE, WS_EX_TOPMOST, 0, 0, width, height};
   if (!device.OpenWindow(description, why)) return Fail(why);
   device.SetPointerVisible(false);
   if (!device.TakeScreen(kWindowId, probe::kWidth, probe::kHeight, 8, why)) return Fail(why);

@@ -32,11 +32,21 @@ CommonState& State() {
 }  // namespace
 
 namespace trace {
-bool Enabled() { return State().traceOn; }
-void Enable(bool on) { State().traceOn = on; }
-void Clear() { State().calls.clear(); }
-void Record(std::string entry) { State().calls.push_back(std::move(entry)); }
-const std::vector<std::string>& Calls() { return State().calls; }
+bool Enabled() {
+  return State().traceOn;
+}
+void Enable(bool on) {
+  State().traceOn = on;
+}
+void Clear() {
+  State().calls.clear();
+}
+void Record(std::string entry) {
+  State().calls.push_back(std::move(entry));
+}
+const std::vector<std::string>& Calls() {
+  return State().calls;
+}
 }  // namespace trace
 
 namespace faults {
@@ -47,7 +57,9 @@ void Set(const std::string& call, std::int64_t result, int times) {
   }
   State().faults[call] = Injected{result, times};
 }
-void Clear() { State().faults.clear(); }
+void Clear() {
+  State().faults.clear();
+}
 std::optional<std::int64_t> Take(const char* call) {
   auto& table = State().faults;
   if (table.empty()) return std::nullopt;
@@ -70,11 +82,15 @@ void ResetCommon() {
 
 }  // namespace platform
 
-DWORD WINAPI GetLastError() { return platform::State().lastError; }
+DWORD WINAPI GetLastError() {
+  return platform::State().lastError;
+}
 
 void WINAPI SetLastError(DWORD code) {
   platform::State().lastError = code;
   if (code == ERROR_SUCCESS) platform::State().lastErrorText.clear();
 }
 
-LPCSTR LastErrorText() { return platform::State().lastErrorText.c_str(); }
+LPCSTR LastErrorText() {
+  return platform::State().lastErrorText.c_str();
+}

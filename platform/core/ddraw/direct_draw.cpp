@@ -53,7 +53,9 @@ HRESULT FailCreateSurface(HRESULT result, LPDIRECTDRAWSURFACE* surface) {
 
 }  // namespace
 
-DirectDrawObject::DirectDrawObject() { Live().directDraws.push_back(this); }
+DirectDrawObject::DirectDrawObject() {
+  Live().directDraws.push_back(this);
+}
 
 ULONG DirectDrawObject::AddRef() {
   trace::Call("IDirectDraw::AddRef");

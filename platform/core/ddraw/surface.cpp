@@ -122,8 +122,9 @@ HRESULT Surface::GetPalette(LPDIRECTDRAWPALETTE* palette) {
 
 void Surface::Present(bool unlocked) {
   if (owner_ == nullptr || !owner_->HoldsScreen()) return;
-  Frame frame{pixels_.data(), kWidth, kHeight, kPitch,
-              palette_ != nullptr ? palette_->Entries() : nullptr, unlocked};
+  Frame frame{
+      pixels_.data(), kWidth, kHeight, kPitch, palette_ != nullptr ? palette_->Entries() : nullptr,
+      unlocked};
   CurrentDevice().Show(frame);
 }
 

@@ -22,7 +22,8 @@ namespace {
 constexpr std::size_t kMaxTitle = 4096;
 
 platform::WindowDescription DescriptionOf(const Window& w) {
-  return platform::WindowDescription{w.id, w.title, w.style, w.exStyle, w.x, w.y, w.width, w.height};
+  return platform::WindowDescription{w.id, w.title, w.style, w.exStyle,
+                                     w.x,  w.y,     w.width, w.height};
 }
 
 }  // namespace

@@ -131,8 +131,8 @@ struct IDirectDraw {
   virtual HRESULT CreateSurface(LPDDSURFACEDESC desc, LPDIRECTDRAWSURFACE* surface,
                                 IUnknown* outer) = 0;
   // Creates a palette; DDPCAPS_8BIT with DDPCAPS_INITIALIZE takes 256 entries from entries.
-  virtual HRESULT CreatePalette(DWORD flags, LPPALETTEENTRY entries,
-                                LPDIRECTDRAWPALETTE* palette, IUnknown* outer) = 0;
+  virtual HRESULT CreatePalette(DWORD flags, LPPALETTEENTRY entries, LPDIRECTDRAWPALETTE* palette,
+                                IUnknown* outer) = 0;
 
  protected:
   ~IDirectDraw() = default;
