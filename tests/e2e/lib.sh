@@ -143,3 +143,20 @@ spray_start() {
   spray_pid=$launched_pid
   wait_window "You can't See This!" 10
 }
+
+# refused_without_display WHAT COMMAND...: the command, run with no display named and then with
+# a display that no server serves, ends with 1 and exactly one line on stderr saying why.
+refused_without_display() {
+  local what=$1 display status
+  shift
+  for display in "" "$(unused_display)"; do
+    status=0
+    env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY="$display" timeout 10 "$@" \
+      >"$work/none.out" 2>"$work/none.err" || status=$?
+    [ "$status" -eq 1 ] || fail "display '$display': $what ended with $status"
+    [ "$(wc -l <"$work/none.err")" -eq 1 ] ||
+      fail "display '$display': not one line: $(cat "$work/none.err")"
+    grep -qi 'display' "$work/none.err" || fail "display '$display': no reason: $(cat "$work/none.err")"
+    echo "ok: display '$display' is refused: $(cat "$work/none.err")"
+  done
+}

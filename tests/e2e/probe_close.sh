@@ -26,12 +26,4 @@ for way in TERM INT alt+F4 TERM:screen-first; do
 done
 
 # No display named at all, and a display that does not exist.
-for display in "" "$(unused_display)"; do
-  status=0
-  env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY="$display" "$PROBE" 5 \
-    >"$work/none.out" 2>"$work/none.err" || status=$?
-  [ "$status" -eq 1 ] || fail "display '$display': the probe ended with $status"
-  [ "$(wc -l <"$work/none.err")" -eq 1 ] || fail "display '$display': not one line: $(cat "$work/none.err")"
-  grep -q 'display' "$work/none.err" || fail "display '$display': no reason: $(cat "$work/none.err")"
-  echo "ok: display '$display' is refused: $(cat "$work/none.err")"
-done
+refused_without_display "the probe" "$PROBE" 5
