@@ -2,8 +2,11 @@
 // time, files that are never replaced, and a PNG that holds the picture exactly.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
 #include <png.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -189,6 +192,24 @@ TEST_F(SavePictureTest, NeverReplacesAFileButTakesTheNextName) {
   EXPECT_TRUE(HoldsThePicture(path_, picture_));
   EXPECT_EQ(Contents(folder + "/spray-2026-12-22-150200.png"), "someone else's");
   EXPECT_EQ(Contents(folder + "/spray-2026-12-22-150200-2.png"), second);
+}
+
+TEST_F(SavePictureTest, AWriteThatFailsPartWayLeavesNoFile) {
+  // A file size limit far below the picture's PNG: the writes fail with EFBIG part-way through.
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 512;
+  auto* const oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string folder = home_ + "/Pictures";
+  const bool savedOk = Save(folder);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_FALSE(savedOk);
+  EXPECT_NE(why_.find(folder + "/spray-2026-12-22-150200.png"), std::string::npos) << why_;
+  EXPECT_TRUE(fs::is_empty(folder)) << "the half-written file was removed";
 }
 
 TEST_F(SavePictureTest, AFolderThatCannotBeMadeIsTheReason) {
