@@ -113,43 +113,44 @@ int Mismatch(int x, int y, const unsigned char* got, const char* wanted) {
   return 1;
 }
 
-int Picture(const Image& image, int rx, int ry, int rw, int rh) {
+// Checks every pixel: black outside the rectangle, and `inside` (which prints what it found and
+// returns 1 on a mismatch) for each pixel in it. 0 when all pass.
+template <class InsideCheck>
+int CheckPixels(const Image& image, int rx, int ry, int rw, int rh, InsideCheck inside) {
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x) {
       const unsigned char* p = image.At(x, y);
-      if (!Inside(x, y, rx, ry, rw, rh)) {
-        if (!image.Black(x, y)) return Mismatch(x, y, p, "black outside the picture");
-        continue;
-      }
-      const int sx = int((long long)(x - rx) * probe::kWidth / rw);
-      const int sy = int((long long)(y - ry) * probe::kHeight / rh);
-      const probe::Rgb c = probe::ColourOf(probe::IndexAt(sx, sy));
-      if (p[0] != c.r || p[1] != c.g || p[2] != c.b) {
-        char wanted[96];
-        std::snprintf(wanted, sizeof wanted, "%d,%d,%d of picture pixel %d %d", c.r, c.g, c.b, sx,
-                      sy);
-        return Mismatch(x, y, p, wanted);
+      if (Inside(x, y, rx, ry, rw, rh)) {
+        if (inside(x, y, p) != 0) return 1;
+      } else if (!image.Black(x, y)) {
+        return Mismatch(x, y, p, "black outside the picture");
       }
     }
-  std::printf("picture matches\n");
   return 0;
 }
 
+int Picture(const Image& image, int rx, int ry, int rw, int rh) {
+  const int result = CheckPixels(image, rx, ry, rw, rh, [&](int x, int y, const unsigned char* p) {
+    const int sx = int((long long)(x - rx) * probe::kWidth / rw);
+    const int sy = int((long long)(y - ry) * probe::kHeight / rh);
+    const probe::Rgb c = probe::ColourOf(probe::IndexAt(sx, sy));
+    if (p[0] == c.r && p[1] == c.g && p[2] == c.b) return 0;
+    char wanted[96];
+    std::snprintf(wanted, sizeof wanted, "%d,%d,%d of picture pixel %d %d", c.r, c.g, c.b, sx, sy);
+    return Mismatch(x, y, p, wanted);
+  });
+  if (result == 0) std::printf("picture matches\n");
+  return result;
+}
+
 int Blocks(const Image& image, int rx, int ry, int rw, int rh, int f) {
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x) {
-      const unsigned char* p = image.At(x, y);
-      if (!Inside(x, y, rx, ry, rw, rh)) {
-        if (!image.Black(x, y)) return Mismatch(x, y, p, "black outside the picture");
-        continue;
-      }
-      const int bx = rx + (x - rx) / f * f, by = ry + (y - ry) / f * f;
-      const unsigned char* q = image.At(bx, by);
-      if (p[0] != q[0] || p[1] != q[1] || p[2] != q[2])
-        return Mismatch(x, y, p, "the colour of its block's first pixel");
-    }
-  std::printf("blocks uniform\n");
-  return 0;
+  const int result = CheckPixels(image, rx, ry, rw, rh, [&](int x, int y, const unsigned char* p) {
+    const unsigned char* q = image.At(rx + (x - rx) / f * f, ry + (y - ry) / f * f);
+    if (p[0] == q[0] && p[1] == q[1] && p[2] == q[2]) return 0;
+    return Mismatch(x, y, p, "the colour of its block's first pixel");
+  });
+  if (result == 0) std::printf("blocks uniform\n");
+  return result;
 }
 
 int Differ(const Image& image, const Image& other) {
