@@ -4,7 +4,7 @@
 // diffs the new frame against it and converts, scales and sends only the changed box (the brush
 // changes one 8 x 8 box per frame). A palette change, a new surface (full screen taken or left,
 // window resized) or an exposed window redraws everything once. The window surface is plain
-// memory that SDL sends to the display server (no GL context, see video.cpp), and nothing here
+// memory sent to the display server with no GL context (window_surface.cpp), and nothing here
 // allocates except when the layout changes. Nothing waits for the display's refresh.
 //
 // For measurements from outside, an opt-in frame log (SPRAY_FRAME_LOG, see LogFrameShown) records
@@ -54,7 +54,7 @@ void Layout() {
 // The window's surface, with the layout and colours made to fit it; null when there is none.
 SDL_Surface* Target(SDL_Window* window) {
   auto& s = State();
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  SDL_Surface* surface = WindowSurface(window);
   if (surface == nullptr) return nullptr;
   if (surface != s.surface || surface->w != s.surfaceWidth || surface->h != s.surfaceHeight ||
       surface->format->format != s.surfaceFormat) {
@@ -184,7 +184,7 @@ void RedrawAll() {
   FillBlackAround(surface);
   if (s.pictureWidth > 0) Draw(surface, Box{0, 0, s.pictureWidth, s.pictureHeight});
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  SDL_UpdateWindowSurface(window);
+  SendWindowSurface(window, nullptr, 0);
   s.redrawAll = false;
 }
 
@@ -207,7 +207,10 @@ bool Put(const platform::Frame& frame) {
   SDL_Window* window = PresentedWindow();
   if (window == nullptr) return false;
   SDL_Surface* surface = Target(window);
-  if (surface == nullptr) return false;
+  if (surface == nullptr) {
+    s.redrawAll = true;  // the changes are in the shadow only: all of it goes out next time
+    return false;
+  }
   if (coloursChanged) {
     MapPalette();
     s.redrawAll = true;
@@ -220,7 +223,7 @@ bool Put(const platform::Frame& frame) {
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   const SDL_Rect sent = Draw(surface, changed);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  if (sent.w > 0) SDL_UpdateWindowSurfaceRects(window, &sent, 1);
+  if (sent.w > 0) SendWindowSurface(window, &sent, 1);
   return true;
 }
 

@@ -78,6 +78,10 @@ void FinishFullScreen();        // makes a pending full-screen request
 void ToggleWindowMode();
 void EndWindowMode(SDL_Window* window);  // back to the full-screen look, still out of full screen
 
+// window_surface.cpp: the memory the window's picture is drawn into (count 0: send all of it).
+SDL_Surface* WindowSurface(SDL_Window* window);
+void SendWindowSurface(SDL_Window* window, const SDL_Rect* rects, int count);
+
 // present.cpp: putting the picture on the window.
 void Show(const platform::Frame& frame);
 void RedrawAll();

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "sdl_state.h"
+#include "wayland_present.h"
 #include "win/messages.h"
 
 namespace sdl_device {
@@ -54,6 +55,7 @@ void QuitVideoIfUnused() {
   auto& s = State();
   if (!s.videoUp || !s.windows.empty() || s.screenTaken) return;
   ForgetSurface();
+  EndWaylandPresent();
   // All of SDL, not only video: the device is SDL's one user, and only a full quit closes SDL's
   // session-bus connection.
   SDL_Quit();
@@ -73,14 +75,17 @@ bool EnsureVideo(std::string& why) {
   }
   // Only the display servers named in the environment: SDL would otherwise fall back to its
   // invisible offscreen driver and "succeed" with no screen at all.
+  // With both, native Wayland first: sharp at the output's scale, where X11 through Xwayland is
+  // enlarged by the compositor.
   std::string drivers;
-  if (EnvironmentHas("DISPLAY")) drivers = "x11";
-  if (EnvironmentHas("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+  if (EnvironmentHas("WAYLAND_DISPLAY")) drivers = "wayland";
+  if (EnvironmentHas("DISPLAY")) drivers += drivers.empty() ? "x11" : ",x11";
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());  // SDL_VIDEODRIVER, when set, wins
   // Closing the window is a close request to the program, not a quit of SDL's own.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    const char* display = std::getenv(EnvironmentHas("DISPLAY") ? "DISPLAY" : "WAYLAND_DISPLAY");
+    const char* display =
+        std::getenv(EnvironmentHas("WAYLAND_DISPLAY") ? "WAYLAND_DISPLAY" : "DISPLAY");
     why = std::string("cannot open the display \"") + (display != nullptr ? display : "") +
           "\" (SDL: " + SDL_GetError() + ")";
     return false;
@@ -142,6 +147,7 @@ void CloseWindow(std::uintptr_t id) {
                          [id](const OpenedWindow& w) { return w.id == id; });
   if (it == s.windows.end()) return;
   if (PresentedWindow() == it->window) ForgetSurface();  // the surface dies with the window
+  ForgetWaylandWindow(it->window);
   SDL_DestroyWindow(it->window);
   s.windows.erase(it);
   QuitVideoIfUnused();
