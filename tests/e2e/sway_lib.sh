@@ -1,0 +1,85 @@
+# Shared by the Wayland end-to-end scripts (sourced, after lib.sh): a private headless sway with
+# the software renderer, keys from wtype (a virtual keyboard), screenshots from grim. sway refuses
+# to run as root: as root it runs as the unprivileged user "nobody", on a runtime folder that user
+# owns; the programs under test run as the caller and reach it through that folder.
+sway_user=nobody
+
+# start_sway W H [SCALE]: a sway with one W x H output at that scale (1 by default); sets
+# WAYLAND_DISPLAY, XDG_RUNTIME_DIR, SWAYSOCK and sway_pid, and unsets DISPLAY.
+start_sway() {
+  local scale=${3:-1} runtime="$work/sway-runtime.$RANDOM"
+  mkdir -m 700 "$runtime"
+  cat >"$work/sway.config" <<EOF
+output HEADLESS-1 resolution ${1}x${2} scale $scale
+default_border none
+xwayland disable
+EOF
+  local run=()
+  if [ "$(id -u)" -eq 0 ]; then
+    chmod 755 "$work" # the user reaches its runtime folder and the config through it
+    chown "$sway_user" "$runtime"
+    run=(setpriv --reuid="$sway_user" --regid="$(id -g "$sway_user")" --clear-groups)
+  fi
+  chmod 644 "$work/sway.config"
+  "${run[@]}" env -i PATH=/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime" \
+    WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+    sway -c "$work/sway.config" >>"$work/sway.log" 2>&1 &
+  sway_pid=$!
+  started+=("$sway_pid")
+  local i socket=""
+  for i in $(seq 200); do
+    socket=$(find "$runtime" -maxdepth 1 -name 'sway-ipc.*.sock' -print -quit 2>/dev/null)
+    [ -n "$socket" ] && [ -S "$runtime/wayland-1" ] && break
+    kill -0 "$sway_pid" 2>/dev/null || fail "sway did not start: $(tail -n 5 "$work/sway.log")"
+    sleep 0.05
+  done
+  [ -n "$socket" ] || fail "sway gave no sockets: $(tail -n 5 "$work/sway.log")"
+  unset DISPLAY
+  export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=wayland-1 SWAYSOCK=$socket
+}
+
+stop_sway() {
+  kill "$sway_pid" 2>/dev/null || true
+  wait "$sway_pid" 2>/dev/null || true
+}
+
+# keyboard_attached: a virtual keyboard that stays for the rest of the script, so that the seat
+# has a keyboard before the program starts, as a desktop does.
+keyboard_attached() {
+  wtype -s 3600000 &
+  started+=("$!")
+  sleep 0.2
+}
+
+# wait_wayland_window PID SECONDS: until sway shows a window of that process.
+wait_wayland_window() {
+  local i
+  for i in $(seq "$(($2 * 20))"); do
+    swaymsg -t get_tree 2>/dev/null | grep -q "\"pid\": $1," && return 0
+    sleep 0.05
+  done
+  fail "no window of process $1 in sway within $2 s"
+}
+
+# wayland_screenshot NAME: the output in device pixels as $work/NAME.ppm (a PNG in $E2E_KEEP).
+wayland_screenshot() {
+  grim -t ppm "$work/$1.ppm" || fail "grim could not take the screenshot $1"
+  if [ -n "${E2E_KEEP:-}" ]; then
+    mkdir -p "$E2E_KEEP"
+    convert "ppm:$work/$1.ppm" "$E2E_KEEP/$1.png"
+  fi
+}
+
+# press KEY SECONDS: the key down for that long from a virtual keyboard.
+press() {
+  wtype -P "$1" -s "$(awk -v s="$2" 'BEGIN { printf "%d", s * 1000 }')" -p "$1"
+}
+
+# spray_on_sway W H [SCALE]: sway with a keyboard and the spray program on it, its window up.
+spray_on_sway() {
+  start_sway "$@"
+  keyboard_attached
+  launch spray "$SPRAY"
+  spray_pid=$launched_pid
+  wait_wayland_window "$spray_pid" 10
+}

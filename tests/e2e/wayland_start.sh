@@ -1,0 +1,27 @@
+# On a 1920 x 1080 Wayland output, just after start, the screen holds only black and grey-ramp
+# colours inside the 8 x 8 box around the centre of the picture, enlarged 2 x 2. With an X server
+# named as well (DISPLAY), the program still chooses the Wayland compositor.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/sway_lib.sh"
+
+start_xvfb 640 480
+x_display=$DISPLAY
+start_sway 1920 1080
+keyboard_attached
+export DISPLAY=$x_display
+launch spray "$SPRAY"
+spray_pid=$launched_pid
+wait_wayland_window "$spray_pid" 10
+sleep 0.5
+wayland_screenshot start
+facts start
+# Picture columns 316 to 323 and rows 236 to 243, each pixel 2 x 2 from 320, 60.
+read -r x0 y0 x1 y1 <<<"$paint_box"
+[ "$paint_box" != none ] || fail "nothing is painted"
+[ "$x0" -ge 952 ] && [ "$y0" -ge 532 ] && [ "$x1" -le 968 ] && [ "$y1" -le 548 ] ||
+  fail "paint outside the box around the centre: $paint_box"
+[ "$grey" -gt 0 ] && [ $((red + green + blue + other)) -eq 0 ] ||
+  fail "colours other than grey: grey=$grey red=$red green=$green blue=$blue other=$other"
+"$SCREEN_CHECK" blocks "$work/start.ppm" 320 60 1280 960 2 ||
+  fail "not 2 x 2 blocks in 1280 x 960 at 320, 60 with black around"
+echo "ok: $grey grey pixels in $paint_box, on Wayland with DISPLAY=$DISPLAY set too"
