@@ -9,6 +9,8 @@
 // (peak memory: the largest):
 //   first_frame_ms    exec to the first frame shown
 //   vmhwm_mb          peak resident memory
+//   private_mb        anonymous plus shared-memory pages resident after the spraying (the
+//                     largest over the runs): the heap, stacks and the picture buffers
 //   cpu_percent       the program's CPU (all threads) per second of spraying
 //   xserver_percent   the X server's CPU over the same seconds (when its process id is given)
 //   period_median_ms  the time between frames shown, pauses included; and its p99 and mean
@@ -73,6 +75,17 @@ double PeakResidentMb(pid_t pid) {
   return -1;
 }
 
+// Resident anonymous and shared-memory pages (RssAnon + RssShmem), in MB.
+double PrivateMb(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  double kb = 0;
+  while (std::getline(in, line))
+    if (line.rfind("RssAnon:", 0) == 0 || line.rfind("RssShmem:", 0) == 0)
+      kb += std::stod(line.substr(line.find(':') + 1));
+  return kb / 1024.0;
+}
+
 double Quantile(std::vector<double> values, double q) {
   if (values.empty()) return -1;
   std::sort(values.begin(), values.end());
@@ -80,7 +93,7 @@ double Quantile(std::vector<double> values, double q) {
 }
 
 struct Run {
-  double firstFrameMs = -1, peakMb = -1, cpuPercent = -1, xPercent = -1;
+  double firstFrameMs = -1, peakMb = -1, privateMb = -1, cpuPercent = -1, xPercent = -1;
   std::vector<double> periodsMs;
 };
 
@@ -116,6 +129,7 @@ bool MeasureOnce(const char* spray, int seconds, pid_t xserver, Run& run) {
     const long long to = NowNs();
     const double cpuTo = CpuSeconds(pid), xTo = xserver > 0 ? CpuSeconds(xserver) : -1;
     run.peakMb = PeakResidentMb(pid);
+    run.privateMb = PrivateMb(pid);
     const double wall = static_cast<double>(to - from) / 1e9;
     run.cpuPercent = 100 * (cpuTo - cpuFrom) / wall;
     if (xserver > 0) run.xPercent = 100 * (xTo - xFrom) / wall;
@@ -148,16 +162,17 @@ int main(int argc, char** argv) {
   const int seconds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
   const pid_t xserver = argc > 4 ? static_cast<pid_t>(std::atoi(argv[4])) : 0;
 
-  std::vector<double> first, peak, cpu, x, periods;
+  std::vector<double> first, peak, own, cpu, x, periods;
   for (int i = 0; i < runs; ++i) {
     Run run;
     if (!MeasureOnce(argv[1], seconds, xserver, run)) {
-      std::fprintf(stderr, "spray_measure: run %d showed no frames (is DISPLAY an X server?)\n",
+      std::fprintf(stderr, "spray_measure: run %d showed no frames (is there a display server?)\n",
                    i + 1);
       return 1;
     }
     first.push_back(run.firstFrameMs);
     peak.push_back(run.peakMb);
+    own.push_back(run.privateMb);
     cpu.push_back(run.cpuPercent);
     x.push_back(run.xPercent);
     periods.insert(periods.end(), run.periodsMs.begin(), run.periodsMs.end());
@@ -166,6 +181,7 @@ int main(int argc, char** argv) {
   for (double p : periods) sum += p;
   std::printf("first_frame_ms %.1f\n", Quantile(first, 0.5));
   std::printf("vmhwm_mb %.1f\n", *std::max_element(peak.begin(), peak.end()));
+  std::printf("private_mb %.1f\n", *std::max_element(own.begin(), own.end()));
   std::printf("cpu_percent %.2f\n", Quantile(cpu, 0.5));
   if (xserver > 0) std::printf("xserver_percent %.2f\n", Quantile(x, 0.5));
   std::printf("period_median_ms %.3f\n", Quantile(periods, 0.5));

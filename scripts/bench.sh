@@ -41,6 +41,16 @@ start_xvfb 1920 1080
   fail "spray_measure: $(cat "$results/program.txt")"
 stop_xvfb
 
+# The same program natively on Wayland: a headless sway with its software renderer.
+source "$root/tests/e2e/sway_lib.sh"
+echo "the whole program at 1920x1080 (headless sway, $runs runs) ..." >&2
+(
+  start_sway 1920 1080
+  "$dir/bench/spray_measure" "$dir/app/spray" "$runs" 3 "$sway_pid" >"$results/wayland.txt" ||
+    fail "spray_measure on Wayland: $(cat "$results/wayland.txt")"
+  stop_sway
+)
+
 # field FILE NAME FIELD: the FIELD of the benchmark whose name starts with NAME in a JSON result.
 field() {
   awk -v name="\"$2" -v key="\"$3\":" '
@@ -96,6 +106,15 @@ row "spray 1920x1080: X server CPU meanwhile" "$(program xserver_percent)" % -
 row "spray 1920x1080: frame period, no key: median" "$(program period_median_ms)" ms "<= 14.3"
 row "spray 1920x1080: frame period, no key: p99" "$(program period_p99_ms)" ms -
 row "spray 1920x1080: frame period, no key: mean" "$(program period_mean_ms)" ms -
+# wayland NAME: a figure of the whole-program measurement on Wayland.
+wayland() { awk -v name="$1" '$1 == name { print $2 }' "$results/wayland.txt"; }
+row "spray on Wayland 1920x1080: exec to first frame shown" "$(wayland first_frame_ms)" ms "<= 150"
+row "spray on Wayland: peak resident memory (VmHWM)" "$(wayland vmhwm_mb)" MB "<= 90"
+row "spray on Wayland: anonymous + shared-memory pages" "$(wayland private_mb)" MB "<= 40"
+row "spray on Wayland: CPU while spraying, of one core" "$(wayland cpu_percent)" % "<= 5"
+row "spray on Wayland: compositor CPU meanwhile" "$(wayland xserver_percent)" % -
+row "spray on Wayland: frame period, no key: median" "$(wayland period_median_ms)" ms "<= 14.5"
+row "spray on Wayland: frame period, no key: p99" "$(wayland period_p99_ms)" ms -
 echo
 echo "$(nproc) CPUs: $(lscpu | sed -n 's/^Model name: *//p' | head -n1); SDL $(sdl2-config --version)."
 echo "Raw results: $results"
