@@ -4,6 +4,17 @@
 # owns; the programs under test run as the caller and reach it through that folder.
 sway_user=nobody
 
+# Under the sanitizers, the leaks SDL and the system libraries leave on Wayland are told apart by
+# their stacks (lsan-wayland.supp says which).
+export LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan-wayland.supp:print_suppressions=0"
+
+# full_leak_stacks: from here on a sanitized program records whole stacks for every allocation, as
+# the suppressions need. It is many times slower then, too slow for keys held a tenth of a second:
+# for the scripts that check how the program ends, not what it paints.
+full_leak_stacks() {
+  [ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
+}
+
 # start_sway W H [SCALE]: a sway with one W x H output at that scale (1 by default); sets
 # WAYLAND_DISPLAY, XDG_RUNTIME_DIR, SWAYSOCK and sway_pid, and unsets DISPLAY.
 start_sway() {

@@ -3,6 +3,7 @@
 # keyboard, does) neither crashes it nor keeps Escape from ending it.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/sway_lib.sh"
+full_leak_stacks # an exit status of 0 includes no leak of our own
 
 for way in Escape close new-keyboard; do
   start_sway 640 480

@@ -7,7 +7,7 @@ sleep 0.3
 press Right 1 # about 70 frames: the brush goes some 70 pixels right of 320
 sleep 0.1
 # Longer than a frame, shorter than the 114 ms of a frame with C down: seen exactly once.
-press c 0.06
+press c 0.1
 sleep 0.4
 wayland_screenshot painted
 facts painted 0 0 640 480
