@@ -226,7 +226,7 @@ bool Resize(int width, int height) {
 // Copies the rectangle from the last buffer sent, which holds every frame so far.
 void BringUpToDate(ShmBuffer& b) {
   auto& p = Presenter();
-  if (b.stale.w <= 0 || b.stale.h <= 0 || p.lastSent < 0) return;
+  if (b.stale.w <= 0 || b.stale.h <= 0 || p.lastSent < 0 || &b == &p.buffers[p.lastSent]) return;
   const auto* from = static_cast<const Uint8*>(p.buffers[p.lastSent].pixels);
   auto* to = static_cast<Uint8*>(b.pixels);
   const std::size_t pitch = static_cast<std::size_t>(p.width) * 4;
@@ -327,6 +327,7 @@ void SendWaylandSurface(SDL_Window* window, const SDL_Rect* rects, int count) {
   for (int i = 0; i < p.count; ++i)
     if (i != p.handedOut) p.buffers[i].stale = Union(p.buffers[i].stale, changed);
   sent.busy = true;
+  sent.stale = SDL_Rect{0, 0, 0, 0};  // it holds every frame now
   p.lastSent = p.handedOut;
   p.handedOut = -1;
   wl_surface_commit(p.surface);

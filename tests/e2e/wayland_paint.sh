@@ -1,4 +1,6 @@
-# On Wayland, Right held moves the brush right, spraying grey; C pressed once steps to red.
+# On Wayland, Right held moves the brush right, spraying grey; C pressed once steps to red. The
+# screen then equals the picture F12 saves but for the brush's box, which sprays on: no buffer
+# shows a frame it missed while the compositor held it.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/sway_lib.sh"
 
@@ -18,3 +20,15 @@ facts painted 340 0 640 480 # right of the start box
 read -r x0 _ x1 _ <<<"$paint_box"
 [ "$x1" -gt 370 ] || fail "the paint reaches only to column $x1"
 echo "ok: grey and red paint from the start to column $x1"
+
+press F12 0.1
+wait_for_line "$work/spray.err" '^spray: ' 3
+saved=$(sed -n 's/^spray: saved the picture to //p' "$work/spray.err")
+[ -f "$saved" ] || fail "no picture saved: $(cat "$work/spray.err")"
+wayland_screenshot screen
+convert "$saved" "ppm:$work/saved.ppm"
+out=$("$SCREEN_CHECK" differ "$work/saved.ppm" "$work/screen.ppm") || fail "$out"
+read -r _ x0 y0 x1 y1 <<<"$out"
+[ "$x0" = none ] || { [ $((x1 - x0)) -le 8 ] && [ $((y1 - y0)) -le 8 ]; } ||
+  fail "the screen differs from the saved picture beyond the brush's box: $out"
+echo "ok: the screen equals the saved picture but for the brush's box ($out)"
