@@ -30,15 +30,15 @@ void ExpectUniformBlocks(int pictureSize, int outSize, int factor, const char* a
 
 TEST(DevicePixels, PictureBlocksAreUniformAtEveryScale) {
   const ScaleCase cases[] = {
-      {120, 1920, 1080, 1920, 1080, 1, false, 2},  {150, 1536, 864, 1920, 1080, 1, true, 2},
-      {180, 1280, 720, 1920, 1080, 1, true, 2},    {240, 960, 540, 1920, 1080, 2, false, 2},
-      {120, 2560, 1440, 2560, 1440, 1, false, 3},  {150, 2048, 1152, 2560, 1440, 1, true, 3},
+      {120, 1920, 1080, 1920, 1080, 1, false, 2}, {150, 1536, 864, 1920, 1080, 1, true, 2},
+      {180, 1280, 720, 1920, 1080, 1, true, 2},   {240, 960, 540, 1920, 1080, 2, false, 2},
+      {120, 2560, 1440, 2560, 1440, 1, false, 3}, {150, 2048, 1152, 2560, 1440, 1, true, 3},
       {180, 1707, 960, 2561, 1440, 1, true, 3},  // a rounded logical size: half away from zero
-      {240, 1280, 720, 2560, 1440, 2, false, 3},   {180, 1067, 800, 1601, 1200, 1, true, 2},
+      {240, 1280, 720, 2560, 1440, 2, false, 3},  {180, 1067, 800, 1601, 1200, 1, true, 2},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.logicalWidth << " x " << c.logicalHeight << " at "
-                                    << c.scale120 << "/120");
+    SCOPED_TRACE(testing::Message()
+                 << c.logicalWidth << " x " << c.logicalHeight << " at " << c.scale120 << "/120");
     const auto buffer = DeviceBufferFor(c.logicalWidth, c.logicalHeight, c.scale120);
     EXPECT_EQ(buffer.width, c.deviceWidth);
     EXPECT_EQ(buffer.height, c.deviceHeight);
