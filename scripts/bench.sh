@@ -44,12 +44,10 @@ stop_xvfb
 # The same program natively on Wayland: a headless sway with its software renderer.
 source "$root/tests/e2e/sway_lib.sh"
 echo "the whole program at 1920x1080 (headless sway, $runs runs) ..." >&2
-(
-  start_sway 1920 1080
-  "$dir/bench/spray_measure" "$dir/app/spray" "$runs" 3 "$sway_pid" >"$results/wayland.txt" ||
-    fail "spray_measure on Wayland: $(cat "$results/wayland.txt")"
-  stop_sway
-)
+start_sway 1920 1080
+"$dir/bench/spray_measure" "$dir/app/spray" "$runs" 3 "$sway_pid" >"$results/wayland.txt" ||
+  fail "spray_measure on Wayland: $(cat "$results/wayland.txt")"
+stop_sway
 
 # field FILE NAME FIELD: the FIELD of the benchmark whose name starts with NAME in a JSON result.
 field() {
