@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake make g++ pkg-config
   libsdl2-dev libpng-dev
-  libwayland-dev libxkbcommon-dev wayland-protocols sway grim wtype
+  libwayland-dev libxkbcommon-dev sway grim wtype
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-apps imagemagick
   desktop-file-utils dpkg-dev file groff-base

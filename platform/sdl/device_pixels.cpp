@@ -3,29 +3,15 @@
 
 namespace sdl_device {
 
-namespace {
-
-// length x scale120 / 120, rounded half away from zero, as the fractional-scale protocol asks.
-int Scaled(int length, int scale120) {
-  return static_cast<int>((static_cast<long long>(length) * scale120 + kScaleUnit / 2) /
-                          kScaleUnit);
-}
-
-}  // namespace
-
-DeviceBuffer DeviceBufferFor(int logicalWidth, int logicalHeight, int scale120) {
+DeviceBuffer DeviceBufferFor(int logicalWidth, int logicalHeight, int pixelWidth, int pixelHeight) {
   DeviceBuffer buffer;
-  if (logicalWidth <= 0 || logicalHeight <= 0) return buffer;
-  if (scale120 <= 0) scale120 = kScaleUnit;
-  if (scale120 % kScaleUnit == 0) {
-    buffer.bufferScale = scale120 / kScaleUnit;
-    buffer.width = logicalWidth * buffer.bufferScale;
-    buffer.height = logicalHeight * buffer.bufferScale;
-    return buffer;
-  }
-  buffer.width = Scaled(logicalWidth, scale120);
-  buffer.height = Scaled(logicalHeight, scale120);
-  buffer.viewport = true;
+  if (logicalWidth <= 0 || logicalHeight <= 0 || pixelWidth <= 0 || pixelHeight <= 0) return buffer;
+  buffer.width = pixelWidth;
+  buffer.height = pixelHeight;
+  // A whole ratio in both directions is a buffer scale; anything else is scaled by the viewport.
+  const int ratio = pixelWidth / logicalWidth;
+  if (pixelWidth == logicalWidth * ratio && pixelHeight == logicalHeight * ratio && ratio >= 1)
+    buffer.bufferScale = ratio;
   return buffer;
 }
 

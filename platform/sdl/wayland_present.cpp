@@ -13,14 +13,11 @@
 // focus stay SDL's), wait for the compositor's frame callbacks (the program's pauses pace it), or
 // convert pixels (present.cpp draws into the SDL_Surface handed out, as it does on X11).
 //
-// The buffer is in device pixels (device_pixels.h), so the picture stays sharp: at a whole-number
-// output scale SDL's window size in pixels, with wl_surface_set_buffer_scale; where the compositor
-// tells a fractional scale (wp_fractional_scale_v1) and offers wp_viewporter, the logical size
-// times that scale, shown through a viewport of the logical size.
+// The buffer is in device pixels, so the picture stays sharp (device_pixels.h): SDL's window size
+// in pixels, with wl_surface_set_buffer_scale at a whole-number output scale, and through the
+// viewport SDL keeps on its surface at a fractional one. SDL 2.26 owns that viewport: a surface has
+// at most one, and asking for a second ends the connection, so none is made here.
 #include "wayland_present.h"
-
-#include <fractional-scale-v1-client-protocol.h>
-#include <viewporter-client-protocol.h>
 
 #include <SDL_syswm.h>
 #include <poll.h>
@@ -30,6 +27,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "device_pixels.h"
@@ -52,20 +50,12 @@ struct WaylandPresenter {
   wl_event_queue* queue = nullptr;
   wl_registry* registry = nullptr;
   wl_shm* shm = nullptr;
-  wp_viewporter* viewporter = nullptr;
-  wp_fractional_scale_manager_v1* fractionalScales = nullptr;
   bool unusable = false;  // no shared memory from this compositor: nothing can be shown
 
   SDL_Window* window = nullptr;
   wl_surface* surface = nullptr;
-  wp_viewport* viewport = nullptr;  // with a fractional scale only
-  wp_fractional_scale_v1* fractionalScale = nullptr;
-  int preferredScale = 0;     // in 120ths, as the compositor last told it; 0: not told
   int width = 0, height = 0;  // buffer size in device pixels
-  DeviceBuffer layout;
-  int logicalWidth = 0, logicalHeight = 0;
-  DeviceBuffer sentLayout;
-  int sentLogicalWidth = -1, sentLogicalHeight = -1;
+  int scale = 1, sentScale = 0;
   std::array<ShmBuffer, kMostBuffers> buffers;
   int count = 0;
   int handedOut = -1;  // given to present.cpp, not sent yet
@@ -91,13 +81,6 @@ void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* inte
   auto* p = static_cast<WaylandPresenter*>(data);
   if (std::strcmp(interface, wl_shm_interface.name) == 0 && p->shm == nullptr)
     p->shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
-  else if (std::strcmp(interface, wp_viewporter_interface.name) == 0 && p->viewporter == nullptr)
-    p->viewporter =
-        static_cast<wp_viewporter*>(wl_registry_bind(registry, name, &wp_viewporter_interface, 1));
-  else if (std::strcmp(interface, wp_fractional_scale_manager_v1_interface.name) == 0 &&
-           p->fractionalScales == nullptr)
-    p->fractionalScales = static_cast<wp_fractional_scale_manager_v1*>(
-        wl_registry_bind(registry, name, &wp_fractional_scale_manager_v1_interface, 1));
 }
 void OnGlobalRemove(void*, wl_registry*, uint32_t) {}
 const wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemove};
@@ -106,23 +89,6 @@ void OnRelease(void* data, wl_buffer*) {
   static_cast<ShmBuffer*>(data)->busy = false;
 }
 const wl_buffer_listener kBufferListener = {OnRelease};
-
-void OnPreferredScale(void* data, wp_fractional_scale_v1*, uint32_t scale120) {
-  static_cast<WaylandPresenter*>(data)->preferredScale = static_cast<int>(scale120);
-}
-const wp_fractional_scale_v1_listener kFractionalScaleListener = {OnPreferredScale};
-
-// The fractional scale of the window's surface, where the compositor tells it and can show a
-// buffer through a viewport; without both the whole-number path is taken.
-void WatchFractionalScale() {
-  auto& p = Presenter();
-  if (p.fractionalScales == nullptr || p.viewporter == nullptr) return;
-  p.fractionalScale =
-      wp_fractional_scale_manager_v1_get_fractional_scale(p.fractionalScales, p.surface);
-  wp_fractional_scale_v1_add_listener(p.fractionalScale, &kFractionalScaleListener, &p);
-  p.viewport = wp_viewporter_get_viewport(p.viewporter, p.surface);
-  p.preferredScale = 0;
-}
 
 // The display's shared-memory global, on our own queue; false when the compositor has none.
 bool Connect(wl_display* display) {
@@ -266,26 +232,17 @@ SDL_Surface* WaylandSurface(SDL_Window* window) {
       return nullptr;
     p.window = window;
     p.surface = info.info.wl.surface;
-    p.sentLayout = DeviceBuffer{};
-    p.sentLogicalWidth = p.sentLogicalHeight = -1;
-    WatchFractionalScale();
-    TakeReleases();  // the preferred scale, when the compositor has one already
+    p.sentScale = 0;
   }
   int pixels = 0, pixelsHigh = 0, points = 0, pointsHigh = 0;
   SDL_GetWindowSizeInPixels(window, &pixels, &pixelsHigh);
   SDL_GetWindowSize(window, &points, &pointsHigh);
-  if (pixels <= 0 || pixelsHigh <= 0 || points <= 0 || pointsHigh <= 0) return nullptr;
-  // Without a fractional scale, SDL's whole-number one: its size in pixels over its size in
-  // points; a ratio that is not whole is shown at 1.
-  const int whole =
-      pixels % points == 0 && pixelsHigh == pointsHigh * (pixels / points) ? pixels / points : 1;
-  const int scale120 = p.preferredScale > 0 ? p.preferredScale : whole * kScaleUnit;
-  p.layout = DeviceBufferFor(points, pointsHigh, scale120);
-  if (p.layout.viewport && p.viewport == nullptr) p.layout = DeviceBufferFor(points, pointsHigh, 0);
-  p.logicalWidth = points;
-  p.logicalHeight = pointsHigh;
-  const int width = p.layout.width, height = p.layout.height;
-  if ((width != p.width || height != p.height) && !Resize(width, height)) return nullptr;
+  const DeviceBuffer buffer = DeviceBufferFor(points, pointsHigh, pixels, pixelsHigh);
+  if (buffer.width <= 0) return nullptr;
+  p.scale = buffer.bufferScale;
+  if ((buffer.width != p.width || buffer.height != p.height) &&
+      !Resize(buffer.width, buffer.height))
+    return nullptr;
   const int index = FreeBuffer();
   if (index < 0) return nullptr;
   ShmBuffer& b = p.buffers[index];
@@ -299,19 +256,9 @@ void SendWaylandSurface(SDL_Window* window, const SDL_Rect* rects, int count) {
   auto& p = Presenter();
   if (window != p.window || p.handedOut < 0) return;
   ShmBuffer& sent = p.buffers[p.handedOut];
-  if (p.layout.bufferScale != p.sentLayout.bufferScale ||
-      p.layout.viewport != p.sentLayout.viewport || p.logicalWidth != p.sentLogicalWidth ||
-      p.logicalHeight != p.sentLogicalHeight) {
-    wl_surface_set_buffer_scale(p.surface, p.layout.bufferScale);
-    if (p.viewport != nullptr) {
-      if (p.layout.viewport)
-        wp_viewport_set_destination(p.viewport, p.logicalWidth, p.logicalHeight);
-      else
-        wp_viewport_set_destination(p.viewport, -1, -1);  // unset: the buffer scale decides
-    }
-    p.sentLayout = p.layout;
-    p.sentLogicalWidth = p.logicalWidth;
-    p.sentLogicalHeight = p.logicalHeight;
+  if (p.scale != p.sentScale) {
+    wl_surface_set_buffer_scale(p.surface, p.scale);
+    p.sentScale = p.scale;
   }
   wl_surface_attach(p.surface, sent.buffer, 0, 0);
   const SDL_Rect whole{0, 0, p.width, p.height};
@@ -319,9 +266,13 @@ void SendWaylandSurface(SDL_Window* window, const SDL_Rect* rects, int count) {
   for (int i = 0; i < std::max(count, 1); ++i) {
     const SDL_Rect& r = count > 0 ? rects[i] : whole;
     if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(p.surface)) >= 4)
-      wl_surface_damage_buffer(p.surface, r.x, r.y, r.w, r.h);
-    else  // an older surface takes damage in its own coordinates only: all of it
-      wl_surface_damage(p.surface, 0, 0, p.logicalWidth, p.logicalHeight);
+      if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(p.surface)) >= 4)
+        wl_surface_damage_buffer(p.surface, r.x, r.y, r.w, r.h);
+      else  // an older surface takes damage in its own coordinates only: all of it
+        wl_surface_damage(p.surface, 0, 0, INT32_MAX, INT32_MAX);
+    else  // an older surface takes damage in its own coordinates: whole blocks of the scale
+      wl_surface_damage(p.surface, r.x / p.scale, r.y / p.scale, (r.w + p.scale - 1) / p.scale + 1,
+                        (r.h + p.scale - 1) / p.scale + 1);
     changed = Union(changed, r);
   }
   for (int i = 0; i < p.count; ++i)
@@ -338,11 +289,6 @@ void ForgetWaylandWindow(SDL_Window* window) {
   auto& p = Presenter();
   if (window == nullptr || window != p.window) return;
   DropBuffers();
-  if (p.viewport != nullptr) wp_viewport_destroy(p.viewport);
-  if (p.fractionalScale != nullptr) wp_fractional_scale_v1_destroy(p.fractionalScale);
-  p.viewport = nullptr;
-  p.fractionalScale = nullptr;
-  p.preferredScale = 0;
   p.window = nullptr;
   p.surface = nullptr;
 }
@@ -351,8 +297,6 @@ void EndWaylandPresent() {
   auto& p = Presenter();
   ForgetWaylandWindow(p.window);
   if (p.shm != nullptr) wl_shm_destroy(p.shm);
-  if (p.viewporter != nullptr) wp_viewporter_destroy(p.viewporter);
-  if (p.fractionalScales != nullptr) wp_fractional_scale_manager_v1_destroy(p.fractionalScales);
   if (p.registry != nullptr) wl_registry_destroy(p.registry);
   if (p.queue != nullptr) wl_event_queue_destroy(p.queue);
   p = WaylandPresenter{};

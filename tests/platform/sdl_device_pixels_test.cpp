@@ -1,7 +1,10 @@
 // The Wayland window's buffer in device pixels and the picture laid out on it: at output scales
 // 1, 1.25, 1.5 and 2, every picture pixel is a square block of the same number of device pixels,
-// centred, as on an output of that many device pixels at scale 1.
+// centred, as on an output of that many device pixels at scale 1; a buffer scale is given only
+// where it divides the buffer in both directions, as the compositor requires.
 #include <gtest/gtest.h>
+
+#include <array>
 
 #include "device_pixels.h"
 #include "picture_layout.h"
@@ -13,11 +16,10 @@ using sdl_device::FitPicture;
 using sdl_device::SourceOf;
 
 struct ScaleCase {
-  int scale120;
-  int logicalWidth, logicalHeight;  // the output's size as the compositor lays it out
-  int deviceWidth, deviceHeight;    // the buffer
+  const char* scale;
+  int logicalWidth, logicalHeight;  // the window as the compositor lays it out
+  int pixelWidth, pixelHeight;      // the window in device pixels, as SDL gives it
   int bufferScale;
-  bool viewport;
   int factor;  // picture pixel = factor x factor device pixels
 };
 
@@ -30,21 +32,21 @@ void ExpectUniformBlocks(int pictureSize, int outSize, int factor, const char* a
 
 TEST(DevicePixels, PictureBlocksAreUniformAtEveryScale) {
   const ScaleCase cases[] = {
-      {120, 1920, 1080, 1920, 1080, 1, false, 2}, {150, 1536, 864, 1920, 1080, 1, true, 2},
-      {180, 1280, 720, 1920, 1080, 1, true, 2},   {240, 960, 540, 1920, 1080, 2, false, 2},
-      {120, 2560, 1440, 2560, 1440, 1, false, 3}, {150, 2048, 1152, 2560, 1440, 1, true, 3},
-      {180, 1707, 960, 2561, 1440, 1, true, 3},  // a rounded logical size: half away from zero
-      {240, 1280, 720, 2560, 1440, 2, false, 3},  {180, 1067, 800, 1601, 1200, 1, true, 2},
+      {"1", 1920, 1080, 1920, 1080, 1, 2},           {"1.25", 1536, 864, 1920, 1080, 1, 2},
+      {"1.5", 1280, 720, 1920, 1080, 1, 2},          {"2", 960, 540, 1920, 1080, 2, 2},
+      {"1", 2560, 1440, 2560, 1440, 1, 3},           {"1.25", 2048, 1152, 2560, 1440, 1, 3},
+      {"1.5", 1707, 960, 2560, 1440, 1, 3},          {"2", 1280, 720, 2560, 1440, 2, 3},
+      {"1.5", 1067, 800, 1600, 1200, 1, 2},          {"3", 640, 360, 1920, 1080, 3, 2},
+      {"2 across only", 960, 540, 1920, 1081, 1, 2},  // not whole both ways: no buffer scale
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message()
-                 << c.logicalWidth << " x " << c.logicalHeight << " at " << c.scale120 << "/120");
-    const auto buffer = DeviceBufferFor(c.logicalWidth, c.logicalHeight, c.scale120);
-    EXPECT_EQ(buffer.width, c.deviceWidth);
-    EXPECT_EQ(buffer.height, c.deviceHeight);
+                 << c.logicalWidth << " x " << c.logicalHeight << " at " << c.scale);
+    const auto buffer =
+        DeviceBufferFor(c.logicalWidth, c.logicalHeight, c.pixelWidth, c.pixelHeight);
+    EXPECT_EQ(buffer.width, c.pixelWidth);
+    EXPECT_EQ(buffer.height, c.pixelHeight);
     EXPECT_EQ(buffer.bufferScale, c.bufferScale);
-    EXPECT_EQ(buffer.viewport, c.viewport);
-    // A whole buffer scale must divide the buffer, or the compositor refuses it.
     EXPECT_EQ(buffer.width % buffer.bufferScale, 0);
     EXPECT_EQ(buffer.height % buffer.bufferScale, 0);
 
@@ -56,13 +58,12 @@ TEST(DevicePixels, PictureBlocksAreUniformAtEveryScale) {
   }
 }
 
-TEST(DevicePixels, NoSizeOrNoScale) {
-  EXPECT_EQ(DeviceBufferFor(0, 1080, 120).width, 0);
-  EXPECT_EQ(DeviceBufferFor(1920, -1, 180).height, 0);
-  const auto unscaled = DeviceBufferFor(800, 600, 0);  // no scale known yet: 1
-  EXPECT_EQ(unscaled.width, 800);
-  EXPECT_EQ(unscaled.bufferScale, 1);
-  EXPECT_FALSE(unscaled.viewport);
+TEST(DevicePixels, NoBufferForAWindowWithoutSize) {
+  for (const auto& size : {std::array<int, 4>{0, 1080, 1920, 1080},
+                           {1920, 1080, 1920, 0},
+                           {-1, 1, 1, 1},
+                           {1, 1, 1, -5}})
+    EXPECT_EQ(DeviceBufferFor(size[0], size[1], size[2], size[3]).width, 0);
 }
 
 }  // namespace
