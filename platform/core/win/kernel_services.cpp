@@ -1,11 +1,15 @@
 // Kernel services: Sleep (the device's pause) and GetModuleHandleA.
 //
+// A pause while the primary surface is locked shows the surface first: on the platform it is the
+// visible screen memory, so what the program drew before pausing is on the screen meanwhile.
+//
 // The program is the only module the stand-in knows, so only the null name finds one; its handle
 // is the classic load address of a program's image, a token that is never followed.
 #include <cstdint>
 
 #include "common/last_error.h"
 #include "common/trace.h"
+#include "ddraw/surface.h"
 #include "device.h"
 #include "win/injected.h"
 #include "win/kernel.h"
@@ -13,6 +17,7 @@
 
 void WINAPI Sleep(DWORD milliseconds) {
   platform::trace::Call("Sleep", milliseconds);
+  platform::ddraw::ShowLockedScreen();
   platform::CurrentDevice().Pause(milliseconds);
 }
 
