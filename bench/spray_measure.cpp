@@ -13,7 +13,8 @@
 //   vmhwm_mb         spray's peak resident memory
 //   key_*_ms         N presses of Right and Down together at random moments (--keys, default
 //                    10): from the press to the first frame on the screen whose paint lies right
-//                    of or below the brush's box: median, p90 and largest of the run
+//                    of or below the brush's box: median, p90 and largest of the run; and
+//                    key_all_*_ms, the same over the presses of all runs together
 // and in the same run starts MINIMAL (a minimal SDL program, bench/minimal_sdl.cpp) full screen
 // and as a window over the display, once each:
 //   minimal_first_frame_ms, minimal_window_first_frame_ms, and first_frame_ratio,
@@ -322,7 +323,7 @@ std::vector<double> KeyToPicture(ScreenWatch& screen, int presses, std::mt19937&
 }
 
 bool MeasureRun(ScreenWatch& screen, const char* spray, const char* minimal, pid_t xserver,
-                int keys, std::mt19937& random, Figures& f) {
+                int keys, std::mt19937& random, Figures& f, std::vector<double>& allLatencies) {
   const Box centre = screen.OfPicture(316, 236, 324, 244);
   double minimalMs[2];
   for (int i = 0; i < 2; ++i) {
@@ -385,6 +386,7 @@ bool MeasureRun(ScreenWatch& screen, const char* spray, const char* minimal, pid
     f.Add("key_median_ms", Quantile(latencies, 0.5));
     f.Add("key_p90_ms", Quantile(latencies, 0.9));
     f.Add("key_max_ms", *std::max_element(latencies.begin(), latencies.end()));
+    allLatencies.insert(allLatencies.end(), latencies.begin(), latencies.end());
   }
   End(pid);
   return true;
@@ -468,8 +470,14 @@ int main(int argc, char** argv) {
   }
   std::mt19937 random(12345);
   Figures figures;
+  std::vector<double> latencies;
   for (int i = 0; i < runs; ++i)
-    if (!MeasureRun(screen, spray, minimal, xserver, keys, random, figures)) return 1;
+    if (!MeasureRun(screen, spray, minimal, xserver, keys, random, figures, latencies)) return 1;
+  if (!latencies.empty()) {
+    figures.Add("key_all_median_ms", Quantile(latencies, 0.5));
+    figures.Add("key_all_p90_ms", Quantile(latencies, 0.9));
+    figures.Add("key_all_max_ms", *std::max_element(latencies.begin(), latencies.end()));
+  }
   std::vector<std::string> ways = {"escape", "sigterm", "alt_f4"};
   if (wm) ways.push_back("wm_close");
   for (int i = 0; i < exits; ++i)
