@@ -7,7 +7,9 @@ source "$(dirname "$0")/lib.sh"
 for wm in none openbox; do
   start_xvfb 1920 1080
   [ "$wm" = openbox ] && start_openbox
-  launch spray strace -f -qq -e trace=nanosleep,clock_nanosleep -o "$work/sleeps.$wm" "$SPRAY"
+  # LeakSanitizer cannot run under ptrace; the other tests look for leaks.
+  launch spray env ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+    strace -f -qq -e trace=nanosleep,clock_nanosleep -o "$work/sleeps.$wm" "$SPRAY"
   wait_window "You can't See This!" 10
   sleep 0.5
   window=$(xdotool search --name "You can't See This!")
