@@ -284,7 +284,10 @@ struct Figures {
 std::vector<double> KeyToPicture(ScreenWatch& screen, int presses, std::mt19937& random) {
   std::vector<double> latencies;
   Box brush = screen.OfPicture(316, 236, 324, 244);  // the box around the centre at start
-  std::uniform_int_distribution<int> phase(0, 14000);
+  // A wait of up to seven frames, so that the press falls anywhere in a frame: the steps before it
+  // take a fixed time from the last frame seen, and a wait of up to one frame drew the presses
+  // towards one part of it (a median 1.5 ms too high).
+  std::uniform_int_distribution<int> phase(0, 100000);
   for (int i = 0; i < presses; ++i) {
     SleepUs(40000);  // the last press has settled
     const int margin = (brush.x1 - brush.x0) / 2;
