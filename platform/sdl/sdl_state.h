@@ -31,7 +31,7 @@ struct SdlState {
 
   bool screenTaken = false;
   std::uintptr_t screenWindow = 0;
-  // Taking the screen asked SDL for full screen (the window was not made full screen already),
+  // Taking the screen asked for full screen (the window was not full screen from its creation),
   // so giving it back leaves full screen again.
   bool leaveFullScreenOnRelease = false;
   // Alt+Enter: the taken screen is shown in a window on the desktop instead of full screen; the

@@ -132,7 +132,7 @@ bool OpenWindow(const platform::WindowDescription& description, std::string& why
     return false;
   }
   if (fullScreen && !MarkFullScreenBeforeShown(window))
-    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);  // elsewhere SDL does not wait
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);  // other drivers: SDL's own
   if (visible) SDL_ShowWindow(window);
   s.windows.push_back({description.id, window, fullScreen});
   ShowPointerAsWanted();
