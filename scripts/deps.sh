@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libpng-dev
   libwayland-dev libxkbcommon-dev sway grim wtype
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-apps imagemagick
+  xvfb xdotool x11-apps x11-utils imagemagick openbox strace libx11-dev libxtst-dev
   desktop-file-utils dpkg-dev file groff-base
 )
 
