@@ -171,14 +171,14 @@ wayland() {
   awk -v name="$1" -v which="${2:-median}" '$1 == name {
     print (which == "min" ? $2 : which == "median" ? $3 : $4) }' "$results/wayland.txt"
 }
-at="spray on Wayland 1920x1080"
-row "$at: exec to first frame (median)" "$(wayland first_frame_ms)" ms "<= 150"
+at="spray on Wayland"
+row "$at 1920x1080: exec to first frame (median)" "$(wayland first_frame_ms)" ms "<= 150"
 row "$at: frame period, no key: median" "$(wayland period_ms)" ms "<= 14.5"
-row "$at: frame period, no key: p99 (largest run)" "$(wayland period_p99_ms max)" ms -
+row "$at: frame period, no key: p99 (largest)" "$(wayland period_p99_ms max)" ms -
 row "$at: CPU while spraying, of one core (median)" "$(wayland cpu_percent)" % "<= 5"
 row "$at: compositor CPU meanwhile (median)" "$(wayland compositor_percent)" % -
-row "$at: peak resident memory (VmHWM, largest)" "$(wayland vmhwm_mb max)" MB "<= 90"
-row "$at: anonymous + shared-memory pages (largest)" "$(wayland private_mb max)" MB "<= 40"
+row "$at: peak resident memory (largest)" "$(wayland vmhwm_mb max)" MB "<= 90"
+row "$at: anonymous + shared memory (largest)" "$(wayland private_mb max)" MB "<= 40"
 row "$at: threads" "$(wayland threads max)" "" -
 echo
 echo "$(nproc) CPUs: $(lscpu | sed -n 's/^Model name: *//p' | head -n1); SDL $(sdl2-config --version)."
