@@ -1,0 +1,124 @@
+// Taking the screen and putting frames on the canvas.
+//
+// The canvas is the picture's own size (the page enlarges it, see page.js), so a frame needs no
+// scaling here. Show keeps a shadow copy of the indices last shown, diffs the new frame against
+// it and converts only the changed box to RGBA, which the page puts with one putImageData (the
+// brush changes one 8 x 8 box per frame). A palette change or a new screen puts everything once.
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#include "web_page.h"
+#include "web_state.h"
+
+namespace web_device {
+namespace {
+
+// A box of picture pixels [x0, x1) x [y0, y1).
+struct Box {
+  int x0, y0, x1, y1;
+  bool Empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+// Copies the frame into the shadow; returns the box around every index that changed.
+Box StoreIndices(const platform::Frame& frame) {
+  auto& s = State();
+  const int width = s.pictureWidth;
+  Box box{width, s.pictureHeight, 0, 0};
+  for (int y = 0; y < s.pictureHeight; ++y) {
+    const BYTE* row = frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.pitch;
+    BYTE* kept = &s.shown[static_cast<std::size_t>(y) * width];
+    const BYTE* firstChange = std::mismatch(row, row + width, kept).first;
+    if (firstChange == row + width) continue;
+    const BYTE* lastChange =
+        std::mismatch(std::reverse_iterator(row + width), std::reverse_iterator(firstChange),
+                      std::reverse_iterator(kept + width))
+            .first.base();
+    std::copy(firstChange, lastChange, kept + (firstChange - row));
+    box.x0 = std::min(box.x0, static_cast<int>(firstChange - row));
+    box.x1 = std::max(box.x1, static_cast<int>(lastChange - row));
+    box.y0 = std::min(box.y0, y);
+    box.y1 = y + 1;
+  }
+  return box;
+}
+
+// The canvas's four bytes for a colour (red, green, blue, opaque), whatever the word's order.
+std::uint32_t CanvasColour(const PALETTEENTRY& colour) {
+  const BYTE bytes[4] = {colour.peRed, colour.peGreen, colour.peBlue, 255};
+  std::uint32_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// Takes the frame's colours (black without a palette; the flags are no colour); true when they
+// differ from those shown.
+bool StoreColours(const PALETTEENTRY* palette) {
+  auto& s = State();
+  std::array<std::uint32_t, 256> canvas;
+  for (int i = 0; i < 256; ++i)
+    canvas[i] = CanvasColour(palette != nullptr ? palette[i] : PALETTEENTRY{0, 0, 0, 0});
+  if (canvas == s.rgbaOf) return false;
+  s.rgbaOf = canvas;
+  for (int i = 0; i < 256; ++i)
+    s.palette[i] = palette != nullptr
+                       ? PALETTEENTRY{palette[i].peRed, palette[i].peGreen, palette[i].peBlue, 0}
+                       : PALETTEENTRY{0, 0, 0, 0};
+  return true;
+}
+
+// Converts a box of the shadow and puts it on the canvas.
+void Put(const Box& box, bool unlocked) {
+  auto& s = State();
+  const int width = box.x1 - box.x0;
+  const int height = box.y1 - box.y0;
+  s.box.resize(static_cast<std::size_t>(width) * height);
+  std::uint32_t* out = s.box.data();
+  for (int y = box.y0; y < box.y1; ++y) {
+    const BYTE* in = &s.shown[static_cast<std::size_t>(y) * s.pictureWidth + box.x0];
+    for (int x = 0; x < width; ++x) *out++ = s.rgbaOf[in[x]];
+  }
+  PagePut(s.box.data(), box.x0, box.y0, width, height, unlocked);
+}
+
+}  // namespace
+
+bool TakeScreen(std::uintptr_t windowId, int width, int height, int bitsPerPixel,
+                std::string& why) {
+  auto& s = State();
+  if (std::find(s.windows.begin(), s.windows.end(), windowId) == s.windows.end()) {
+    why = "the window to take the screen for is not open";
+    return false;
+  }
+  if (width <= 0 || height <= 0 || bitsPerPixel != 8) {
+    why = "only a palette picture of 8 bits per pixel can be shown";
+    return false;
+  }
+  s.screenTaken = true;
+  s.screenWindow = windowId;
+  s.pictureWidth = width;
+  s.pictureHeight = height;
+  s.shown.assign(static_cast<std::size_t>(width) * height, 0);
+  s.palette.fill(PALETTEENTRY{0, 0, 0, 0});
+  s.rgbaOf.fill(CanvasColour(PALETTEENTRY{0, 0, 0, 0}));
+  s.redrawAll = true;
+  PageTakeScreen(width, height);
+  PageSetPicture(s.shown.data(), width, height, s.palette.data());
+  return true;
+}
+
+void Show(const platform::Frame& frame) {
+  auto& s = State();
+  // Only a frame of the taken screen's size can be shown; anything else has nowhere to go.
+  if (!s.screenTaken || frame.pixels == nullptr || frame.width != s.pictureWidth ||
+      frame.height != s.pictureHeight || frame.pitch < frame.width)
+    return;
+  const bool coloursChanged = StoreColours(frame.palette);
+  Box box = StoreIndices(frame);
+  if (coloursChanged || s.redrawAll) box = Box{0, 0, s.pictureWidth, s.pictureHeight};
+  s.redrawAll = false;
+  if (box.Empty()) box = Box{0, 0, 0, 0};
+  Put(box, frame.unlocked);
+}
+
+}  // namespace web_device
