@@ -47,9 +47,13 @@ Module.page = (() => {
     return places[code] || 0;
   }
 
-  const held = new Map();  // the place of every key down -> its virtual-key code
+  const held = new Map();            // the place of every key down -> its virtual-key code
+  const down = new Uint8Array(256);  // how many keys down have each virtual-key code
 
-  function releaseAll() { held.clear(); }
+  function releaseAll() {
+    held.clear();
+    down.fill(0);
+  }
 
   function onKeyDown(event) {
     if (event.altKey && (event.code === 'Enter' || event.code === 'NumpadEnter')) {
@@ -66,11 +70,17 @@ Module.page = (() => {
     const virtualKey = virtualKeyOf(event);
     if (virtualKey === 0) return;
     if (virtualKey < firstFunctionKey || virtualKey > firstFunctionKey + 11) event.preventDefault();
-    if (document.hasFocus()) held.set(event.code, virtualKey);
+    if (!document.hasFocus() || held.has(event.code)) return;  // unfocused, or a repeat
+    held.set(event.code, virtualKey);
+    ++down[virtualKey];
   }
 
   function onKeyUp(event) {
-    if (held.delete(event.code) && virtualKeyOf(event) < firstFunctionKey) event.preventDefault();
+    const virtualKey = held.get(event.code);
+    if (virtualKey === undefined) return;
+    held.delete(event.code);
+    --down[virtualKey];
+    if (virtualKey < firstFunctionKey) event.preventDefault();
   }
 
   addEventListener('keydown', onKeyDown);
@@ -158,6 +168,18 @@ Module.page = (() => {
 
   // ---- what the device calls ----
 
+  // The device's box buffer as an ImageData; the last one is used again while the box keeps its
+  // place and size (most frames), so that a frame allocates nothing.
+  let lastBox = null;
+  function boxImage(rgba, width, height) {
+    if (lastBox === null || lastBox.rgba !== rgba || lastBox.image.width !== width ||
+        lastBox.image.height !== height || lastBox.image.data.buffer !== HEAPU8.buffer) {
+      const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 4 * width * height);
+      lastBox = {rgba: rgba, image: new ImageData(pixels, width, height)};
+    }
+    return lastBox.image;
+  }
+
   const page = {
     framesShown: 0,      // frames of the program put on the canvas
     firstFrameMs: null,  // performance.now() when the first of them was put
@@ -173,22 +195,14 @@ Module.page = (() => {
     },
 
     put(rgba, x, y, width, height, unlocked) {
-      if (width > 0 && height > 0)
-        context.putImageData(
-            new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 4 * width * height), width, height),
-            x, y);
+      if (width > 0 && height > 0) context.putImageData(boxImage(rgba, width, height), x, y);
       if (!unlocked) return;
       if (++page.framesShown === 1) page.firstFrameMs = performance.now();
     },
 
     setPicture(indices, width, height, palette) { picture = {indices, width, height, palette}; },
 
-    keyDown(virtualKey) {
-      if (!document.hasFocus()) return 0;
-      for (const key of held.values())
-        if (key === virtualKey) return 1;
-      return 0;
-    },
+    keyDown: (virtualKey) => (down[virtualKey] > 0 && document.hasFocus() ? 1 : 0),
 
     setPointerVisible(visible) { canvas.classList.toggle('no-pointer', !visible); },
 

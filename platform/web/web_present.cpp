@@ -20,6 +20,21 @@ struct Box {
   bool Empty() const { return x0 >= x1 || y0 >= y1; }
 };
 
+// Whether two rows of `length` bytes differ: eight bytes at a time (WebAssembly's memcmp
+// compares one byte at a time), as all but a few rows are unchanged in a frame.
+bool RowsDiffer(const BYTE* a, const BYTE* b, int length) {
+  std::uint64_t difference = 0;
+  int i = 0;
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    difference |= x ^ y;
+  }
+  for (; i < length; ++i) difference |= static_cast<std::uint64_t>(a[i] ^ b[i]);
+  return difference != 0;
+}
+
 // Copies the frame into the shadow; returns the box around every index that changed.
 Box StoreIndices(const platform::Frame& frame) {
   auto& s = State();
@@ -28,8 +43,8 @@ Box StoreIndices(const platform::Frame& frame) {
   for (int y = 0; y < s.pictureHeight; ++y) {
     const BYTE* row = frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.pitch;
     BYTE* kept = &s.shown[static_cast<std::size_t>(y) * width];
+    if (!RowsDiffer(row, kept, width)) continue;
     const BYTE* firstChange = std::mismatch(row, row + width, kept).first;
-    if (firstChange == row + width) continue;
     const BYTE* lastChange =
         std::mismatch(std::reverse_iterator(row + width), std::reverse_iterator(firstChange),
                       std::reverse_iterator(kept + width))
