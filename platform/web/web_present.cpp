@@ -6,7 +6,7 @@
 // brush changes one 8 x 8 box per frame). A palette change or a new screen puts everything once.
 #include <algorithm>
 #include <cstring>
-#include <iterator>
+#include <utility>
 
 #include "web_page.h"
 #include "web_state.h"
@@ -35,25 +35,26 @@ bool RowsDiffer(const BYTE* a, const BYTE* b, int length) {
   return difference != 0;
 }
 
+// The changed part [first, end) of a row against the shadow's row; first == end when none.
+std::pair<int, int> ChangedSpan(const BYTE* row, const BYTE* kept, int width) {
+  if (!RowsDiffer(row, kept, width)) return {0, 0};
+  const int first = static_cast<int>(std::mismatch(row, row + width, kept).first - row);
+  int end = width;
+  while (row[end - 1] == kept[end - 1]) --end;
+  return {first, end};
+}
+
 // Copies the frame into the shadow; returns the box around every index that changed.
 Box StoreIndices(const platform::Frame& frame) {
   auto& s = State();
-  const int width = s.pictureWidth;
-  Box box{width, s.pictureHeight, 0, 0};
-  for (int y = 0; y < s.pictureHeight; ++y) {
-    const BYTE* row = frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.pitch;
-    BYTE* kept = &s.shown[static_cast<std::size_t>(y) * width];
-    if (!RowsDiffer(row, kept, width)) continue;
-    const BYTE* firstChange = std::mismatch(row, row + width, kept).first;
-    const BYTE* lastChange =
-        std::mismatch(std::reverse_iterator(row + width), std::reverse_iterator(firstChange),
-                      std::reverse_iterator(kept + width))
-            .first.base();
-    std::copy(firstChange, lastChange, kept + (firstChange - row));
-    box.x0 = std::min(box.x0, static_cast<int>(firstChange - row));
-    box.x1 = std::max(box.x1, static_cast<int>(lastChange - row));
-    box.y0 = std::min(box.y0, y);
-    box.y1 = y + 1;
+  Box box{s.pictureWidth, s.pictureHeight, 0, 0};
+  const BYTE* row = frame.pixels;
+  BYTE* kept = s.shown.data();
+  for (int y = 0; y < s.pictureHeight; ++y, row += frame.pitch, kept += s.pictureWidth) {
+    const auto [first, end] = ChangedSpan(row, kept, s.pictureWidth);
+    if (first == end) continue;
+    std::copy(row + first, row + end, kept + first);
+    box = Box{std::min(box.x0, first), std::min(box.y0, y), std::max(box.x1, end), y + 1};
   }
   return box;
 }
