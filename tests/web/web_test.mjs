@@ -200,7 +200,13 @@ const checks = {
           const canvas = document.getElementById('screen');
           window.keptAtSave = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
         };
-        addEventListener('keydown', keep, {once: true});
+        // On the S of Ctrl+S: the toy may run a frame between the Ctrl and the S.
+        const onS = (e) => {
+          if (e.code !== 'KeyS') return;
+          keep();
+          removeEventListener('keydown', onS);
+        };
+        addEventListener('keydown', onS);
         document.getElementById('save').addEventListener('click', keep, {once: true, capture: true});
       });
       const [download] = await Promise.all([page.waitForEvent('download', {timeout: 5000}), way.save()]);
