@@ -38,14 +38,18 @@ async function perFrame(page, session) {
   const sample = async () => {
     const {metrics} = await session.send('Performance.getMetrics');
     const value = (name) => metrics.find((m) => m.name === name).value;
-    return [value('TaskDuration'), value('ScriptDuration'),
-            await page.evaluate(() => window.Module.page.framesShown)];
+    return [
+      value('TaskDuration'), value('ScriptDuration'),
+      await page.evaluate(() => window.Module.page.framesShown)
+    ];
   };
   const [task0, script0, frames0] = await sample();
   await page.waitForTimeout(seconds * 1000);
   const [task1, script1, frames1] = await sample();
   const frames = frames1 - frames0;
-  return [((task1 - task0) * 1e6 / frames).toFixed(1), ((script1 - script0) * 1e6 / frames).toFixed(1)];
+  return [
+    ((task1 - task0) * 1e6 / frames).toFixed(1), ((script1 - script0) * 1e6 / frames).toFixed(1)
+  ];
 }
 
 const floorPage = `<!doctype html><html><head><link rel="icon" href="data:,"></head>

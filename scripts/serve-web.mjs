@@ -1,13 +1,17 @@
-// Serves a folder over HTTP on localhost, for the browser build: node scripts/serve-web.mjs DIR PORT
-// (PORT 0 takes a free port). Prints the address once it listens. Also imported by the browser
+// Serves a folder over HTTP on localhost, for the browser build: node scripts/serve-web.mjs DIR
+// PORT (PORT 0 takes a free port). Prints the address once it listens. Also imported by the browser
 // tests and benchmarks (serveFolder).
-import {createServer} from 'node:http';
 import {readFile} from 'node:fs/promises';
+import {createServer} from 'node:http';
 import {extname, join, normalize, sep} from 'node:path';
 import {fileURLToPath} from 'node:url';
 
-const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-               '.png': 'image/png'};
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.wasm': 'application/wasm',
+  '.png': 'image/png'
+};
 
 // Resolves to the listening server; its address is http://localhost:<server.address().port>/.
 export function serveFolder(folder, port) {
@@ -21,8 +25,10 @@ export function serveFolder(folder, port) {
     }
     try {
       const body = await readFile(file);
-      response.writeHead(200, {'Content-Type': types[extname(file)] || 'application/octet-stream',
-                               'Cache-Control': 'no-cache'});
+      response.writeHead(200, {
+        'Content-Type': types[extname(file)] || 'application/octet-stream',
+        'Cache-Control': 'no-cache'
+      });
       response.end(body);
     } catch {
       response.writeHead(404).end();

@@ -27,16 +27,29 @@ Module.page = (() => {
   // A change of the device pixel ratio (another monitor, zoom) that is no resize of the window.
   (function watchRatio() {
     matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)')
-        .addEventListener('change', () => { layout(); watchRatio(); }, {once: true});
+        .addEventListener('change', () => {
+          layout();
+          watchRatio();
+        }, {once: true});
   })();
 
   // ---- keys ----
 
   // Virtual-key codes by the key's place (KeyboardEvent.code); letters follow the layout.
-  const places = {Escape: 0x1b, Space: 0x20, Enter: 0x0d, NumpadEnter: 0x0d, AltLeft: 0x12,
-                  AltRight: 0x12, ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27,
-                  ArrowDown: 0x28};
+  const places = {
+    Escape: 0x1b,
+    Space: 0x20,
+    Enter: 0x0d,
+    NumpadEnter: 0x0d,
+    AltLeft: 0x12,
+    AltRight: 0x12,
+    ArrowLeft: 0x25,
+    ArrowUp: 0x26,
+    ArrowRight: 0x27,
+    ArrowDown: 0x28
+  };
   const firstFunctionKey = 0x70;
+  const virtualKeyS = 0x53;  // Ctrl+S saves: the key that types S in the keyboard's layout
 
   function virtualKeyOf(event) {
     if (/^[a-z]$/i.test(event.key)) return event.key.toUpperCase().charCodeAt(0);
@@ -61,7 +74,7 @@ Module.page = (() => {
       if (!event.repeat) toggleFullScreen();
       return;
     }
-    if ((event.ctrlKey || event.metaKey) && event.code === 'KeyS') {
+    if ((event.ctrlKey || event.metaKey) && virtualKeyOf(event) === virtualKeyS) {
       event.preventDefault();
       if (!event.repeat) save();
       return;
@@ -86,11 +99,13 @@ Module.page = (() => {
   addEventListener('keydown', onKeyDown);
   addEventListener('keyup', onKeyUp);
   addEventListener('blur', releaseAll);
-  document.addEventListener('visibilitychange', () => { if (document.hidden) releaseAll(); });
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) releaseAll();
+  });
 
   function toggleFullScreen() {
-    const change = document.fullscreenElement ? document.exitFullscreen()
-                                              : document.documentElement.requestFullscreen();
+    const change = document.fullscreenElement ? document.exitFullscreen() :
+                                                document.documentElement.requestFullscreen();
     change.catch(() => {});  // refused (no user gesture, or not allowed here): nothing changes
   }
 
@@ -128,12 +143,17 @@ Module.page = (() => {
     view.setUint32(4, height);
     header.set([8, 3, 0, 0, 0], 8);  // 8 bits, palette, deflate, no filters, not interlaced
     const rows = new Uint8Array((width + 1) * height);  // each row: filter 0, then its indices
-    for (let y = 0; y < height; ++y) rows.set(indices.subarray(y * width, (y + 1) * width), y * (width + 1) + 1);
+    for (let y = 0; y < height; ++y)
+      rows.set(indices.subarray(y * width, (y + 1) * width), y * (width + 1) + 1);
     const zlib = new Blob([rows]).stream().pipeThrough(new CompressionStream('deflate'));
     const data = new Uint8Array(await new Response(zlib).arrayBuffer());
     const signature = new Uint8Array([137, 80, 78, 71, 13, 10, 26, 10]);
-    return new Blob([signature, chunk('IHDR', header), chunk('PLTE', colours), chunk('IDAT', data),
-                     chunk('IEND', new Uint8Array(0))], {type: 'image/png'});
+    return new Blob(
+        [
+          signature, chunk('IHDR', header), chunk('PLTE', colours), chunk('IDAT', data),
+          chunk('IEND', new Uint8Array(0))
+        ],
+        {type: 'image/png'});
   }
 
   async function save() {
@@ -211,7 +231,8 @@ Module.page = (() => {
       releaseAll();
       canvas.classList.remove('no-pointer');
       if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
-      showEnd(status === 0 ? 'The toy has ended.' : 'The toy could not start (status ' + status + ').');
+      showEnd(
+          status === 0 ? 'The toy has ended.' : 'The toy could not start (status ' + status + ').');
     },
   };
   return page;

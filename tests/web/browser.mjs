@@ -30,14 +30,18 @@ export async function openBrowser(folder) {
     executablePath: chromiumPath(),
     headless: true,
     chromiumSandbox: process.getuid() !== 0,  // the sandbox cannot run as root
-    args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
-           '--disable-sync', '--no-first-run'],
+    args: [
+      '--disable-gpu', '--disable-background-networking', '--disable-component-update',
+      '--disable-sync', '--no-first-run'
+    ],
     viewport: {width: 1280, height: 720},
     acceptDownloads: true,
   });
   const page = context.pages()[0] || await context.newPage();
   const errors = [];
-  page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
   page.on('pageerror', (error) => errors.push(error.message));
   const url = `http://localhost:${server.address().port}/`;
   const close = async () => {
@@ -50,8 +54,8 @@ export async function openBrowser(folder) {
 
 // Waits until the toy has put `frames` frames on the canvas.
 export function waitForFrames(page, frames, timeout = 10000) {
-  return page.waitForFunction((n) => window.Module?.page?.framesShown >= n, frames,
-                              {timeout, polling: 5});
+  return page.waitForFunction(
+      (n) => window.Module?.page?.framesShown >= n, frames, {timeout, polling: 5});
 }
 
 // Compares a PNG (bytes) with the canvas, or with the RGBA bytes kept in window[`kept`] when
@@ -65,15 +69,23 @@ export function comparePng(page, png, kept = null) {
     const drawn = new OffscreenCanvas(image.width, image.height).getContext('2d');
     drawn.drawImage(image, 0, 0);
     const a = drawn.getImageData(0, 0, image.width, image.height).data;
-    const b = kept ? window[kept] : canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const b = kept ? window[kept] :
+                     canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     let differing = 0, first = null;
     if (a.length === b.length)
       for (let i = 0; i < a.length; i += 4)
-        if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2] || a[i + 3] !== b[i + 3]) {
+        if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2] ||
+            a[i + 3] !== b[i + 3]) {
           if (first === null) first = [(i / 4) % image.width, Math.floor(i / 4 / image.width)];
           ++differing;
         }
-    return {width: image.width, height: image.height, canvasWidth: canvas.width,
-            canvasHeight: canvas.height, differing, first};
+    return {
+      width: image.width,
+      height: image.height,
+      canvasWidth: canvas.width,
+      canvasHeight: canvas.height,
+      differing,
+      first
+    };
   }, [Buffer.from(png).toString('base64'), kept]);
 }

@@ -10,8 +10,8 @@ import {join} from 'node:path';
 import {comparePng, openBrowser, waitForFrames} from './browser.mjs';
 
 const VK_RIGHT = 0x27;
-const ended = (page) => page.waitForFunction(() => window.Module.page.status !== null, null,
-                                             {timeout: 10000, polling: 5});
+const ended = (page) => page.waitForFunction(
+    () => window.Module.page.status !== null, null, {timeout: 10000, polling: 5});
 
 // Ends the toy with Escape held until the page says it has ended.
 async function endWithEscape(page) {
@@ -24,12 +24,13 @@ async function endWithEscape(page) {
 // running when it went down has been put, i.e. during the next frame's pause.
 async function pressForOneFrame(page, key) {
   await page.evaluate(() => {
-    addEventListener('keydown', () => { window.framesAtKey = window.Module.page.framesShown; },
-                     {once: true});
+    addEventListener('keydown', () => {
+      window.framesAtKey = window.Module.page.framesShown;
+    }, {once: true});
   });
   await page.keyboard.down(key);
-  await page.waitForFunction(() => window.Module.page.framesShown > window.framesAtKey, null,
-                             {timeout: 5000, polling: 1});
+  await page.waitForFunction(
+      () => window.Module.page.framesShown > window.framesAtKey, null, {timeout: 5000, polling: 1});
   await page.keyboard.up(key);
 }
 
@@ -64,8 +65,12 @@ const checks = {
     await page.goto(url);
     await waitForFrames(page, 5);
     assert.deepEqual(errors, []);
-    assert.deepEqual(await page.evaluate(() => [document.getElementById('screen').width,
-                                                document.getElementById('screen').height]), [640, 480]);
+    assert.deepEqual(
+        await page.evaluate(
+            () =>
+                [document.getElementById('screen').width,
+                 document.getElementById('screen').height]),
+        [640, 480]);
     const session = await page.context().newCDPSession(page);
     const layouts = [
       // window (CSS pixels), device pixel ratio -> the picture's size in device pixels
@@ -77,21 +82,37 @@ const checks = {
       {width: 400, height: 400, ratio: 1, device: [400, 300]},  // too small: shrunk, same shape
     ];
     for (const l of layouts) {
-      await session.send('Emulation.setDeviceMetricsOverride',
-                         {width: l.width, height: l.height, deviceScaleFactor: l.ratio, mobile: false});
-      const box = await page.waitForFunction((l) => {
-        const r = document.getElementById('screen').getBoundingClientRect();
-        const device = [Math.round(r.width * l.ratio), Math.round(r.height * l.ratio)];
-        return device[0] === l.device[0] && device[1] === l.device[1] &&
-               {left: r.left, top: r.top, right: innerWidth - r.right, bottom: innerHeight - r.bottom};
-      }, l, {timeout: 3000}).then((h) => h.jsonValue()).catch(() => null);
-      assert.ok(box, `window ${l.width} x ${l.height} at ${l.ratio}: the picture is not ` +
-                     `${l.device.join(' x ')} device pixels`);
-      assert.ok(Math.abs(box.left - box.right) <= 1 && Math.abs(box.top - box.bottom) <= 1,
-                `window ${l.width} x ${l.height} at ${l.ratio}: not centred: ${JSON.stringify(box)}`);
+      await session.send(
+          'Emulation.setDeviceMetricsOverride',
+          {width: l.width, height: l.height, deviceScaleFactor: l.ratio, mobile: false});
+      const box =
+          await page
+              .waitForFunction(
+                  (l) => {
+                    const r = document.getElementById('screen').getBoundingClientRect();
+                    const device = [Math.round(r.width * l.ratio), Math.round(r.height * l.ratio)];
+                    return device[0] === l.device[0] && device[1] === l.device[1] && {
+                      left: r.left,
+                      top: r.top,
+                      right: innerWidth - r.right,
+                      bottom: innerHeight - r.bottom
+                    };
+                  },
+                  l, {timeout: 3000})
+              .then((h) => h.jsonValue())
+              .catch(() => null);
+      assert.ok(
+          box,
+          `window ${l.width} x ${l.height} at ${l.ratio}: the picture is not ` +
+              `${l.device.join(' x ')} device pixels`);
+      assert.ok(
+          Math.abs(box.left - box.right) <= 1 && Math.abs(box.top - box.bottom) <= 1,
+          `window ${l.width} x ${l.height} at ${l.ratio}: not centred: ${JSON.stringify(box)}`);
     }
-    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('screen')).imageRendering),
-                 'pixelated');
+    assert.equal(
+        await page.evaluate(
+            () => getComputedStyle(document.getElementById('screen')).imageRendering),
+        'pixelated');
     assert.deepEqual(errors, []);
   },
 
@@ -107,7 +128,8 @@ const checks = {
       execFileSync(process.env.REFERENCE, [String(frames), picture]);
       const result = await comparePng(page, readFileSync(picture));
       assert.deepEqual([result.width, result.height], [result.canvasWidth, result.canvasHeight]);
-      assert.equal(result.differing, 0, `after ${frames} frames, first difference at ${result.first}`);
+      assert.equal(
+          result.differing, 0, `after ${frames} frames, first difference at ${result.first}`);
     } finally {
       rmSync(folder, {recursive: true, force: true});
     }
@@ -119,7 +141,9 @@ const checks = {
     await page.goto(url);
     await waitForFrames(page, 10);
     await page.keyboard.down('ArrowRight');
-    await page.evaluate(() => { window.rightFrom = window.Module.page.framesShown; });
+    await page.evaluate(() => {
+      window.rightFrom = window.Module.page.framesShown;
+    });
     await page.waitForFunction(() => window.Module.page.framesShown >= window.rightFrom + 60);
     await page.keyboard.up('ArrowRight');
     await pressForOneFrame(page, 'c');
@@ -147,12 +171,15 @@ const checks = {
     await page.evaluate(() => {
       window.prevented = {};
       // Read after every listener has run.
-      addEventListener('keydown', (e) => setTimeout(() => { window.prevented[e.code] = e.defaultPrevented; }));
+      addEventListener('keydown', (e) => setTimeout(() => {
+                                    window.prevented[e.code] = e.defaultPrevented;
+                                  }));
     });
     const toyKeys = ['ArrowDown', 'ArrowUp', 'ArrowLeft', 'ArrowRight', 'Space', 'KeyC'];
     for (const key of toyKeys) await page.keyboard.press(key === 'Space' ? ' ' : key);
     await page.waitForFunction((n) => Object.keys(window.prevented).length === n, toyKeys.length);
-    const reached = Object.entries(await page.evaluate(() => window.prevented)).filter(([, p]) => !p);
+    const reached =
+        Object.entries(await page.evaluate(() => window.prevented)).filter(([, p]) => !p);
     assert.deepEqual(reached, [], 'keys that reach the browser (and scroll the page)');
     await page.goto(url);
     await waitForFrames(page, 5);
@@ -198,7 +225,8 @@ const checks = {
       await page.evaluate(() => {
         const keep = () => {
           const canvas = document.getElementById('screen');
-          window.keptAtSave = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+          window.keptAtSave =
+              canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
         };
         // On the S of Ctrl+S: the toy may run a frame between the Ctrl and the S.
         const onS = (e) => {
@@ -207,17 +235,21 @@ const checks = {
           removeEventListener('keydown', onS);
         };
         addEventListener('keydown', onS);
-        document.getElementById('save').addEventListener('click', keep, {once: true, capture: true});
+        document.getElementById('save').addEventListener(
+            'click', keep, {once: true, capture: true});
       });
-      const [download] = await Promise.all([page.waitForEvent('download', {timeout: 5000}), way.save()]);
-      assert.match(download.suggestedFilename(), /^spray-\d{4}-\d\d-\d\d-\d{6}(-\d+)?\.png$/, way.name);
+      const [download] =
+          await Promise.all([page.waitForEvent('download', {timeout: 5000}), way.save()]);
+      assert.match(
+          download.suggestedFilename(), /^spray-\d{4}-\d\d-\d\d-\d{6}(-\d+)?\.png$/, way.name);
       const png = readFileSync(await download.path());
       assert.equal(png.subarray(25, 26)[0], 3, `${way.name}: an indexed PNG`);  // IHDR colour type
       const result = await comparePng(page, png, 'keptAtSave');
       assert.deepEqual([result.width, result.height], [640, 480], way.name);
       assert.equal(result.differing, 0, `${way.name}: first difference at ${result.first}`);
     }
-    assert.equal(await page.evaluate(() => window.Module.page.status), null, 'saving ended the toy');
+    assert.equal(
+        await page.evaluate(() => window.Module.page.status), null, 'saving ended the toy');
     assert.deepEqual(errors, []);
   },
 };
