@@ -188,16 +188,15 @@ Module.page = (() => {
 
   // ---- what the device calls ----
 
-  // The device's box buffer as an ImageData; the last one is used again while the box keeps its
-  // place and size (most frames), so that a frame allocates nothing.
-  let lastBox = null;
-  function boxImage(rgba, width, height) {
-    if (lastBox === null || lastBox.rgba !== rgba || lastBox.image.width !== width ||
-        lastBox.image.height !== height || lastBox.image.data.buffer !== HEAPU8.buffer) {
-      const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 4 * width * height);
-      lastBox = {rgba: rgba, image: new ImageData(pixels, width, height)};
-    }
-    return lastBox.image;
+  // The device's RGBA picture as an ImageData over the program's memory: made once, and again
+  // only when that memory grows (which moves it), so that a frame allocates nothing.
+  let picturePixels = null;  // {rgba, width, height, image}
+  function pictureImage() {
+    const p = picturePixels;
+    if (p.image === null || p.image.data.buffer !== HEAPU8.buffer)
+      p.image = new ImageData(
+          new Uint8ClampedArray(HEAPU8.buffer, p.rgba, 4 * p.width * p.height), p.width, p.height);
+    return p.image;
   }
 
   const page = {
@@ -208,14 +207,16 @@ Module.page = (() => {
     width: () => Math.round(innerWidth * (window.devicePixelRatio || 1)),
     height: () => Math.round(innerHeight * (window.devicePixelRatio || 1)),
 
-    takeScreen(width, height) {
+    takeScreen(width, height, rgba) {
       canvas.width = width;
       canvas.height = height;
+      picturePixels = {rgba: rgba, width: width, height: height, image: null};
       layout();
     },
 
-    put(rgba, x, y, width, height, unlocked) {
-      if (width > 0 && height > 0) context.putImageData(boxImage(rgba, width, height), x, y);
+    // Only the box is put: putImageData's dirty rectangle.
+    put(x, y, width, height, unlocked) {
+      if (width > 0 && height > 0) context.putImageData(pictureImage(), 0, 0, x, y, width, height);
       if (!unlocked) return;
       if (++page.framesShown === 1) page.firstFrameMs = performance.now();
     },

@@ -6,9 +6,10 @@
 
 EM_JS(int, page_width, (), { return Module.page.width(); });
 EM_JS(int, page_height, (), { return Module.page.height(); });
-EM_JS(void, page_take_screen, (int width, int height), { Module.page.takeScreen(width, height); });
-EM_JS(void, page_put, (const void* rgba, int x, int y, int width, int height, int unlocked),
-      { Module.page.put(rgba, x, y, width, height, unlocked); });
+EM_JS(void, page_take_screen, (int width, int height, const void* rgba),
+      { Module.page.takeScreen(width, height, rgba); });
+EM_JS(void, page_put, (int x, int y, int width, int height, int unlocked),
+      { Module.page.put(x, y, width, height, unlocked); });
 EM_JS(void, page_set_picture, (const void* indices, int width, int height, const void* palette),
       { Module.page.setPicture(indices, width, height, palette); });
 EM_JS(int, page_key_down, (int virtualKey), { return Module.page.keyDown(virtualKey); });
@@ -23,11 +24,11 @@ int PageWidth() {
 int PageHeight() {
   return page_height();
 }
-void PageTakeScreen(int width, int height) {
-  page_take_screen(width, height);
+void PageTakeScreen(int width, int height, const std::uint32_t* rgba) {
+  page_take_screen(width, height, rgba);
 }
-void PagePut(const std::uint32_t* rgba, int x, int y, int width, int height, bool unlocked) {
-  page_put(rgba, x, y, width, height, unlocked ? 1 : 0);
+void PagePut(int x, int y, int width, int height, bool unlocked) {
+  page_put(x, y, width, height, unlocked ? 1 : 0);
 }
 void PageSetPicture(const unsigned char* indices, int width, int height, const void* palette) {
   page_set_picture(indices, width, height, palette);

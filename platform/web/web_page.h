@@ -10,12 +10,13 @@ namespace web_device {
 int PageWidth();
 int PageHeight();
 
-// The canvas becomes width x height pixels, black, laid out to fill the page.
-void PageTakeScreen(int width, int height);
+// The canvas becomes width x height pixels, black, laid out to fill the page; its picture is
+// `rgba` (width * height pixels, row by row, 4 bytes each), which stays in place.
+void PageTakeScreen(int width, int height, const std::uint32_t* rgba);
 
-// Puts `rgba` (width * height pixels, row by row, 4 bytes each) on the canvas at x, y. A frame
-// of the program (`unlocked`) is counted.
-void PagePut(const std::uint32_t* rgba, int x, int y, int width, int height, bool unlocked);
+// Puts the box of the picture at x, y of width x height on the canvas. A frame of the program
+// (`unlocked`) is counted.
+void PagePut(int x, int y, int width, int height, bool unlocked);
 
 // Where the page finds the picture to save: indices and colours as last shown.
 void PageSetPicture(const unsigned char* indices, int width, int height, const void* palette);

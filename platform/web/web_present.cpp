@@ -2,8 +2,9 @@
 //
 // The canvas is the picture's own size (the page enlarges it, see page.js), so a frame needs no
 // scaling here. Show keeps a shadow copy of the indices last shown, diffs the new frame against
-// it and converts only the changed box to RGBA, which the page puts with one putImageData (the
-// brush changes one 8 x 8 box per frame). A palette change or a new screen puts everything once.
+// it and converts only the changed box into an RGBA copy of the picture, from which the page puts
+// that box with one putImageData (the brush changes one 8 x 8 box per frame). A palette change or
+// a new screen puts everything once.
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -83,18 +84,16 @@ bool StoreColours(const PALETTEENTRY* palette) {
   return true;
 }
 
-// Converts a box of the shadow and puts it on the canvas.
+// Converts a box of the shadow into the RGBA copy and has the page put that box.
 void Put(const Box& box, bool unlocked) {
   auto& s = State();
-  const int width = box.x1 - box.x0;
-  const int height = box.y1 - box.y0;
-  s.box.resize(static_cast<std::size_t>(width) * height);
-  std::uint32_t* out = s.box.data();
   for (int y = box.y0; y < box.y1; ++y) {
-    const BYTE* in = &s.shown[static_cast<std::size_t>(y) * s.pictureWidth + box.x0];
-    for (int x = 0; x < width; ++x) *out++ = s.rgbaOf[in[x]];
+    const std::size_t start = static_cast<std::size_t>(y) * s.pictureWidth + box.x0;
+    const BYTE* in = &s.shown[start];
+    std::uint32_t* out = &s.rgba[start];
+    for (int x = 0; x < box.x1 - box.x0; ++x) out[x] = s.rgbaOf[in[x]];
   }
-  PagePut(s.box.data(), box.x0, box.y0, width, height, unlocked);
+  PagePut(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0, unlocked);
 }
 
 }  // namespace
@@ -117,8 +116,9 @@ bool TakeScreen(std::uintptr_t windowId, int width, int height, int bitsPerPixel
   s.shown.assign(static_cast<std::size_t>(width) * height, 0);
   s.palette.fill(PALETTEENTRY{0, 0, 0, 0});
   s.rgbaOf.fill(CanvasColour(PALETTEENTRY{0, 0, 0, 0}));
+  s.rgba.assign(s.shown.size(), s.rgbaOf[0]);
   s.redrawAll = true;
-  PageTakeScreen(width, height);
+  PageTakeScreen(width, height, s.rgba.data());
   PageSetPicture(s.shown.data(), width, height, s.palette.data());
   return true;
 }

@@ -24,7 +24,7 @@ struct WebState {
   std::vector<BYTE> shown;
   std::array<PALETTEENTRY, 256> palette{};
   std::array<std::uint32_t, 256> rgbaOf{};  // the palette as the canvas's RGBA bytes
-  std::vector<std::uint32_t> box;           // the changed box, converted, row by row
+  std::vector<std::uint32_t> rgba;          // the picture in those bytes, put on the canvas
   bool redrawAll = true;                    // the next Show puts the whole picture
 };
 

@@ -1,0 +1,16 @@
+import {openBrowser, waitForFrames} from './browser.mjs';
+const b = await openBrowser(process.argv[2] || '/tmp/i14s/site');
+const s = await b.page.context().newCDPSession(b.page);
+await b.page.goto(b.url); await waitForFrames(b.page, 30);
+await s.send('Profiler.enable'); await s.send('Profiler.setSamplingInterval', {interval: 50});
+const f0 = await b.page.evaluate(() => Module.page.framesShown);
+await s.send('Profiler.start');
+await b.page.waitForTimeout(3000);
+const {profile} = await s.send('Profiler.stop');
+const frames = await b.page.evaluate(() => Module.page.framesShown) - f0;
+const self = new Map(); const dt = profile.timeDeltas; const byId = new Map(profile.nodes.map(n => [n.id, n]));
+profile.samples.forEach((id, i) => { const n = byId.get(id); const k = n.callFrame.functionName || '(anon ' + n.callFrame.url.split('/').pop() + ':' + n.callFrame.lineNumber + ')'; self.set(k, (self.get(k) || 0) + (dt[i+1] || 0)); });
+let js = 0; for (const [k, v] of self) if (!['(idle)', '(program)', '(garbage collector)'].includes(k)) js += v;
+console.log('script total', (js/frames).toFixed(1), 'gc', ((self.get('(garbage collector)')||0)/frames).toFixed(1));
+console.log([...self.entries()].sort((a, b) => b[1] - a[1]).slice(0, 14).map(([k, v]) => `${(v/frames).toFixed(1)} us/frame ${k.slice(0,90)}`).join('\n'));
+await b.close();
