@@ -2,8 +2,8 @@
 //
 // One struct holds what the device knows: the windows it was told of, whether the screen is
 // taken, and the picture as last shown (indices and colours, the shadow that Show diffs against)
-// with the buffer that carries a changed box to the page's canvas. The page itself (canvas, keys,
-// full screen, saving) is JavaScript; web_page.h is the device's whole way to it.
+// with its RGBA copy, from which the page puts a changed box on its canvas. The page itself
+// (canvas, keys, full screen, saving) is JavaScript; web_page.h is the device's whole way to it.
 #pragma once
 
 #include <array>
