@@ -29,50 +29,61 @@ WebState& State() {
 
 namespace {
 
-class WebDevice final : public platform::Device {
- public:
-  int DesktopWidth() override { return PageWidth(); }
-  int DesktopHeight() override { return PageHeight(); }
+void DesktopSize(int& width, int& height) {
+  width = PageWidth();
+  height = PageHeight();
+}
 
-  bool OpenWindow(const platform::WindowDescription& description, std::string&) override {
-    State().windows.push_back(description.id);
-    return true;
-  }
+bool OpenWindow(const platform::WindowDescription& description, std::string&) {
+  State().windows.push_back(description.id);
+  return true;
+}
 
-  void CloseWindow(std::uintptr_t id) override {
-    auto& s = State();
-    s.windows.erase(std::remove(s.windows.begin(), s.windows.end(), id), s.windows.end());
-  }
+void CloseWindow(std::uintptr_t id) {
+  auto& windows = State().windows;
+  windows.erase(std::remove(windows.begin(), windows.end(), id), windows.end());
+}
 
-  void SetPointerVisible(bool visible) override { PageSetPointerVisible(visible); }
+void SetPointerVisible(bool visible) {
+  PageSetPointerVisible(visible);
+}
 
-  bool IsKeyDown(int virtualKey) override { return PageKeyDown(virtualKey); }
+bool IsKeyDown(int virtualKey) {
+  return PageKeyDown(virtualKey);
+}
 
-  // The browser runs its events, timers and painting while the program sleeps here.
-  void Pause(DWORD milliseconds) override { emscripten_sleep(milliseconds); }
+// The browser runs its events, timers and painting while the program sleeps here.
+void Pause(DWORD milliseconds) {
+  emscripten_sleep(milliseconds);
+}
 
-  bool TakeScreen(std::uintptr_t windowId, int width, int height, int bitsPerPixel,
-                  std::string& why) override {
-    return web_device::TakeScreen(windowId, width, height, bitsPerPixel, why);
-  }
+// The canvas keeps the last picture: the page still shows it after the program has ended.
+void ReleaseScreen() {
+  State().screenTaken = false;
+  State().screenWindow = 0;
+}
 
-  // The canvas keeps the last picture: the page still shows it after the program has ended.
-  void ReleaseScreen() override {
-    State().screenTaken = false;
-    State().screenWindow = 0;
-  }
-
-  void Show(const platform::Frame& frame) override { web_device::Show(frame); }
-
- protected:
-  // A page has no window manager: closing the tab ends everything at once.
-  bool NextEvent(platform::DesktopEvent&, std::uintptr_t&) override { return false; }
-};
+// A page has no window manager: closing the tab ends everything at once.
+bool NextEvent(platform::DesktopEvent&, std::uintptr_t&) {
+  return false;
+}
 
 }  // namespace
 }  // namespace web_device
 
 platform::Device& platform::CurrentDevice() {
-  static web_device::WebDevice device;
+  namespace web = web_device;
+  static platform::Device device{
+      .DesktopSize = web::DesktopSize,
+      .OpenWindow = web::OpenWindow,
+      .CloseWindow = web::CloseWindow,
+      .SetPointerVisible = web::SetPointerVisible,
+      .IsKeyDown = web::IsKeyDown,
+      .Pause = web::Pause,
+      .TakeScreen = web::TakeScreen,
+      .ReleaseScreen = web::ReleaseScreen,
+      .Show = web::Show,
+      .NextEvent = web::NextEvent,
+  };
   return device;
 }
