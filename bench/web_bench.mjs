@@ -9,6 +9,7 @@
 //                            with no key (nokey) and with Right held (right): all of it
 //                            (Chromium's TaskDuration: script, style, layout, paint, timers)
 //   script_us_*              of that, the time in script: the program and the page's code
+//   frame_period_ms_nokey    the time between frames (the 14 ms pause through setTimeout)
 //   floor_*                  the same two for a page that only puts an 8 x 8 box on a 640 x 480
 //                            canvas every 14 ms, written here: what any such page costs
 import {mkdtempSync, rmSync, statSync, writeFileSync} from 'node:fs';
@@ -33,22 +34,24 @@ async function firstFrame(page, url) {
   return page.evaluate(() => window.Module.page.firstFrameMs);
 }
 
-// Main-thread and script time per frame (µs) while the page runs on its own for `seconds`.
+// Main-thread and script time per frame (µs), and the frame period (ms), while the page runs on
+// its own for `seconds`.
 async function perFrame(page, session) {
   const sample = async () => {
     const {metrics} = await session.send('Performance.getMetrics');
     const value = (name) => metrics.find((m) => m.name === name).value;
     return [
       value('TaskDuration'), value('ScriptDuration'),
-      await page.evaluate(() => window.Module.page.framesShown)
+      await page.evaluate(() => window.Module.page.framesShown), performance.now()
     ];
   };
-  const [task0, script0, frames0] = await sample();
+  const [task0, script0, frames0, time0] = await sample();
   await page.waitForTimeout(seconds * 1000);
-  const [task1, script1, frames1] = await sample();
+  const [task1, script1, frames1, time1] = await sample();
   const frames = frames1 - frames0;
   return [
-    ((task1 - task0) * 1e6 / frames).toFixed(1), ((script1 - script0) * 1e6 / frames).toFixed(1)
+    ((task1 - task0) * 1e6 / frames).toFixed(1), ((script1 - script0) * 1e6 / frames).toFixed(1),
+    ((time1 - time0) / frames).toFixed(2)
   ];
 }
 
@@ -82,11 +85,12 @@ try {
   await session.send('Performance.enable');
   await page.goto(url);
   await waitForFrames(page, 30);
-  const [taskNoKey, scriptNoKey] = await perFrame(page, session);
+  const [taskNoKey, scriptNoKey, period] = await perFrame(page, session);
   await page.keyboard.down('ArrowRight');
   const [taskRight, scriptRight] = await perFrame(page, session);
   await page.keyboard.up('ArrowRight');
   console.log(`main_thread_us_nokey ${taskNoKey}\nscript_us_nokey ${scriptNoKey}`);
+  console.log(`frame_period_ms_nokey ${period}`);
   console.log(`main_thread_us_right ${taskRight}\nscript_us_right ${scriptRight}`);
   if (browser.errors.length) throw new Error(`the page reported: ${browser.errors.join('; ')}`);
 } finally {

@@ -21,9 +21,10 @@ export function chromiumPath() {
   throw new Error('no chromium on PATH (set CHROMIUM to the browser)');
 }
 
-// The page folder served, a fresh browser profile, and a page at 1280 x 720 CSS pixels.
-// `errors` collects every console error and uncaught exception of the page.
-export async function openBrowser(folder) {
+// The page folder served, a fresh browser profile, and a page at 1280 x 720 CSS pixels
+// (`options` adds to the browser context's, e.g. its timezoneId). `errors` collects every console
+// error and uncaught exception of the page.
+export async function openBrowser(folder, options = {}) {
   const server = await serveFolder(folder, 0);
   const profile = mkdtempSync(join(tmpdir(), 'spray-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
@@ -36,6 +37,7 @@ export async function openBrowser(folder) {
     ],
     viewport: {width: 1280, height: 720},
     acceptDownloads: true,
+    ...options,
   });
   const page = context.pages()[0] || await context.newPage();
   const errors = [];

@@ -240,8 +240,13 @@ const checks = {
       });
       const [download] =
           await Promise.all([page.waitForEvent('download', {timeout: 5000}), way.save()]);
-      assert.match(
-          download.suggestedFilename(), /^spray-\d{4}-\d\d-\d\d-\d{6}(-\d+)?\.png$/, way.name);
+      // Named by the local time of the save, as the desktop names it (the page's is UTC+05:30).
+      const name = download.suggestedFilename();
+      const stamp = name.match(/^spray-(\d{4})-(\d\d)-(\d\d)-(\d\d)(\d\d)(\d\d)(-\d+)?\.png$/);
+      assert.ok(stamp, `${way.name}: ${name}`);
+      const [year, month, day, hour, minute, second] = stamp.slice(1, 7).map(Number);
+      const savedAt = Date.UTC(year, month - 1, day, hour, minute, second) - timeZoneOffsetMs;
+      assert.ok(Math.abs(savedAt - Date.now()) < 10000, `${way.name}: ${name} is not the time now`);
       const png = readFileSync(await download.path());
       assert.equal(png.subarray(25, 26)[0], 3, `${way.name}: an indexed PNG`);  // IHDR colour type
       const result = await comparePng(page, png, 'keptAtSave');
@@ -259,7 +264,9 @@ if (!checks[name]) {
   console.error(`usage: node web_test.mjs ${Object.keys(checks).join('|')}`);
   process.exit(2);
 }
-const browser = await openBrowser(process.env.WEB_DIR);
+// A time zone that is not UTC, so that a saved picture's name shows whether it is local time.
+const timeZoneOffsetMs = 5.5 * 3600 * 1000;
+const browser = await openBrowser(process.env.WEB_DIR, {timezoneId: 'Asia/Kolkata'});
 try {
   await checks[name](browser);
   console.log(`web ${name}: passed`);
