@@ -11,6 +11,12 @@ packages=(
   xvfb xdotool x11-apps x11-utils imagemagick openbox strace libx11-dev libxtst-dev
   desktop-file-utils dpkg-dev file groff-base
 )
+# --web: the browser build (scripts/web.sh) and its tests in headless Chromium (tests/web).
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten chromium)
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
