@@ -4,14 +4,15 @@
 // down again once no window is open and the screen is given back, so the desktop is left as it
 // was. Taking the screen is SDL's desktop full screen: the window covers the monitor at its own
 // mode, and the picture is enlarged on it (present.cpp); the monitor's mode is never changed.
-// Alt+Enter may show the taken screen in a window instead (window_mode.cpp); the pointer is then
-// always shown, whatever the program chose for full screen.
+// Alt+Enter (or --window, from the start) may show the taken screen in a window instead
+// (window_mode.cpp); the pointer is then always shown, whatever the program chose for full screen.
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
+#include "device_settings.h"
 #include "sdl_state.h"
 #include "win/messages.h"
 
@@ -172,14 +173,16 @@ bool TakeScreen(std::uintptr_t windowId, int width, int height, int bitsPerPixel
   }
   if (s.windowed)
     if (SDL_Window* shownInWindow = FindWindow(s.screenWindow)) EndWindowMode(shownInWindow);
+  // Started with --window: the screen is shown in the window Alt+Enter gives, never full screen.
+  const bool inWindow = platform::CurrentDeviceSettings().startInWindow;
   // A window that covers its display already shows the picture exactly as full screen will: the
   // request waits for the first frame, so that the picture does not wait for the window manager.
   const bool covers = CoversItsDisplay(window);
-  if (!covers && SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+  if (!inWindow && !covers && SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     why = std::string("cannot take the screen: ") + SDL_GetError();
     return false;
   }
-  s.fullScreenPending = covers;
+  s.fullScreenPending = covers && !inWindow;
   s.screenTaken = true;
   s.screenWindow = windowId;
   s.windowed = false;
@@ -189,7 +192,10 @@ bool TakeScreen(std::uintptr_t windowId, int width, int height, int bitsPerPixel
   s.shown.assign(static_cast<std::size_t>(width) * height, 0);
   s.palette.fill(PALETTEENTRY{0, 0, 0, 0});
   ForgetSurface();
-  RedrawAll();
+  if (inWindow)
+    ToggleWindowMode();  // drawn once the desktop's events are read
+  else
+    RedrawAll();
   return true;
 }
 
