@@ -52,8 +52,10 @@ void Layout() {
     s.sourceColumn[c] = SourceOf(c, s.pictureWidth, s.layout.width);
   for (int r = 0; r < s.layout.height; ++r)
     s.sourceRow[r] = SourceOf(r, s.pictureHeight, s.layout.height);
-  s.columnShares = s.layout.blended ? NextShares(s.pictureWidth, s.layout.width) : std::vector<int>();
-  s.rowShares = s.layout.blended ? NextShares(s.pictureHeight, s.layout.height) : std::vector<int>();
+  s.columnShares =
+      s.layout.blended ? NextShares(s.pictureWidth, s.layout.width) : std::vector<int>();
+  s.rowShares =
+      s.layout.blended ? NextShares(s.pictureHeight, s.layout.height) : std::vector<int>();
 }
 
 // The window's surface, with the layout and colours made to fit it; null when there is none.

@@ -79,13 +79,14 @@ SDL_Rect DrawSharp(SDL_Surface* surface, const SdlState& s, int x0, int y0, int 
         value = s.pixelOf[indexAt(sx, sy)];
       } else {
         const int nextColumn = columnShare > 0 ? sx + 1 : sx;
-        const Rgb top = Mix(ColourOf(s, indexAt(sx, sy)), ColourOf(s, indexAt(nextColumn, sy)),
-                            columnShare);
+        const Rgb top =
+            Mix(ColourOf(s, indexAt(sx, sy)), ColourOf(s, indexAt(nextColumn, sy)), columnShare);
         const Rgb bottom = Mix(ColourOf(s, indexAt(sx, nextRow)),
                                ColourOf(s, indexAt(nextColumn, nextRow)), columnShare);
         const Rgb both = Mix(top, bottom, rowShare);  // scaled by 256 * 256
         constexpr int kHalf = 1 << 15;
-        value = Pack(format, (both.r + kHalf) >> 16, (both.g + kHalf) >> 16, (both.b + kHalf) >> 16);
+        value =
+            Pack(format, (both.r + kHalf) >> 16, (both.g + kHalf) >> 16, (both.b + kHalf) >> 16);
       }
       PutPixel(out, value, bytesPerPixel);
     }

@@ -29,9 +29,9 @@ constexpr const char* kUsage =
 enum LongOnly { kVersion = 256, kWindow, kScale, kFit };
 
 constexpr option kOptions[] = {
-    {"help", no_argument, nullptr, 'h'},     {"version", no_argument, nullptr, kVersion},
+    {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, kVersion},
     {"window", no_argument, nullptr, kWindow}, {"scale", required_argument, nullptr, kScale},
-    {"fit", no_argument, nullptr, kFit},     {nullptr, 0, nullptr, 0},
+    {"fit", no_argument, nullptr, kFit},       {nullptr, 0, nullptr, 0},
 };
 
 const char* LongNameOf(int value) {
