@@ -15,6 +15,7 @@
 #include "device_settings.h"
 #include "sdl_state.h"
 #include "win/messages.h"
+#include "window_icon.h"
 
 namespace sdl_device {
 namespace {
@@ -125,6 +126,7 @@ bool OpenWindow(const platform::WindowDescription& description, std::string& why
     QuitVideoIfUnused();
     return false;
   }
+  SetToyIcon(window);
   s.windows.push_back({description.id, window});
   ShowPointerAsWanted();
   if (visible) {
