@@ -22,6 +22,7 @@
 
 #include "sdl_state.h"
 #include "sharp_fit.h"
+#include "surface_pixel.h"
 
 namespace sdl_device {
 namespace {
@@ -107,14 +108,6 @@ bool StorePalette(const PALETTEENTRY* palette) {
   if (std::memcmp(colours.data(), s.palette.data(), sizeof colours) == 0) return false;
   s.palette = colours;
   return true;
-}
-
-void PutPixel(Uint8* at, Uint32 value, int bytesPerPixel) {
-#if SDL_BYTEORDER == SDL_BIG_ENDIAN
-  std::memcpy(at, reinterpret_cast<const Uint8*>(&value) + (4 - bytesPerPixel), bytesPerPixel);
-#else
-  std::memcpy(at, &value, static_cast<std::size_t>(bytesPerPixel));
-#endif
 }
 
 // Converts and enlarges a box of the shadow into the surface; returns the output rectangle.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "sdl_state.h"
+#include "surface_pixel.h"
 
 namespace sdl_device {
 namespace {
@@ -28,14 +29,6 @@ Uint32 Pack(const SDL_PixelFormat* f, int r, int g, int b) {
   if (f->palette != nullptr) return SDL_MapRGB(f, Uint8(r), Uint8(g), Uint8(b));
   return (Uint32(r) >> f->Rloss) << f->Rshift | (Uint32(g) >> f->Gloss) << f->Gshift |
          (Uint32(b) >> f->Bloss) << f->Bshift | f->Amask;
-}
-
-void PutPixel(Uint8* at, Uint32 value, int bytesPerPixel) {
-#if SDL_BYTEORDER == SDL_BIG_ENDIAN
-  std::memcpy(at, reinterpret_cast<const Uint8*>(&value) + (4 - bytesPerPixel), bytesPerPixel);
-#else
-  std::memcpy(at, &value, static_cast<std::size_t>(bytesPerPixel));
-#endif
 }
 
 }  // namespace
