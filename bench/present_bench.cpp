@@ -13,6 +13,8 @@
 //   BM_Present/texture/WxH  the naive baseline, written here: SDL's default renderer with a
 //                           streaming texture; each frame the whole 640 x 480 picture is converted
 //                           into the texture, copied to the window and presented, then XSync.
+// With --fit the device lays the picture out as the program's --fit does (on 1366 x 768: 1024 x
+// 768, blended block edges), and the names say so (BM_Present/device-fit/...).
 // Each frame's time is taken by hand; the counters are the median and p99 of the frames (in µs),
 // the process's CPU per frame (all threads, µs), and for the texture case its median over the
 // device's median of this run.
@@ -28,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "device_settings.h"
 #include "display_session.h"
 #include "main_window.h"
 #include "palette_table.h"
@@ -264,6 +267,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
+  if (argc > 1 && std::strcmp(argv[1], "--fit") == 0) {
+    platform::SetDeviceSettings({false, platform::PictureScaling::kFit, 1});
+    benchmark::RegisterBenchmark(("BM_Present/device-fit/" + size).c_str(), BM_PresentDevice)
+        ->Arg(0)
+        ->Iterations(kDeviceFrames)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+  }
   benchmark::RegisterBenchmark(("BM_Present/device/" + size).c_str(), BM_PresentDevice)
       ->Arg(0)
       ->Iterations(kDeviceFrames)

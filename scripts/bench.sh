@@ -35,6 +35,13 @@ for size in 640x480 1920x1080; do
   stop_xvfb
 done
 
+echo "present benchmark with --fit at 1366x768 (Xvfb) ..." >&2
+start_xvfb 1366 768
+"$dir/bench/present_bench" --fit --benchmark_out="$results/present-fit-1366x768.json" \
+  --benchmark_out_format=json >"$results/present-fit-1366x768.txt" 2>&1 ||
+  fail "present_bench --fit: $(cat "$results/present-fit-1366x768.txt")"
+stop_xvfb
+
 echo "the whole program at 1920x1080 (Xvfb, $runs runs) ..." >&2
 start_xvfb 1920 1080
 "$dir/bench/spray_measure" "$dir/app/spray" "$runs" 3 "$xvfb_pid" >"$results/program.txt" ||
@@ -89,6 +96,11 @@ for size in 640x480 1920x1080; do
   row "Present $size, device, frames 14 ms apart: p99" \
     "$(field "$p" BM_Present/device-paced/ p99_us)" us -
 done
+p=$results/present-fit-1366x768.json
+row "Present 1366x768 --fit (1024x768, blended): median" \
+  "$(field "$p" BM_Present/device-fit/ median_us)" us -
+row "Present 1366x768 --fit: p99" "$(field "$p" BM_Present/device-fit/ p99_us)" us -
+row "Present 1366x768 --fit: CPU per frame" "$(field "$p" BM_Present/device-fit/ cpu_us)" us -
 row "spray 1920x1080: exec to first frame shown" "$(program first_frame_ms)" ms "<= 90"
 row "spray 1920x1080: peak resident memory (VmHWM)" "$(program vmhwm_mb)" MB "<= 25"
 row "spray 1920x1080: CPU while spraying, of one core" "$(program cpu_percent)" % "<= 3"

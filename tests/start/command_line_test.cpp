@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -32,8 +33,9 @@ std::string ReadFile(const std::string& path) {
 
 // The program with these arguments, its output in files, its environment without a display.
 SprayRun RunSpray(const std::vector<std::string>& arguments) {
-  const std::string dir = ::testing::TempDir();
-  const std::string outPath = dir + "spray.out", errPath = dir + "spray.err";
+  // Named for this process: the cases run as processes side by side, sharing the folder.
+  const std::string stem = ::testing::TempDir() + "spray-" + std::to_string(getpid());
+  const std::string outPath = stem + ".out", errPath = stem + ".err";
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
@@ -59,6 +61,8 @@ SprayRun RunSpray(const std::vector<std::string>& arguments) {
   if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
   run.out = ReadFile(outPath);
   run.err = ReadFile(errPath);
+  std::remove(outPath.c_str());
+  std::remove(errPath.c_str());
   return run;
 }
 
