@@ -78,3 +78,12 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
   fail "--window, then Alt+Enter: the window is $WIDTH x $HEIGHT at $X, $Y"
 end_spray --window
 echo "ok: --window starts in a 640 x 480 window at 363, 144; Alt+Enter makes it full screen"
+
+# With --scale the window is made for that factor, not for the largest that fits.
+run_with 1920 1080 --window --scale=1
+[ "$WIDTH x $HEIGHT at $X, $Y" = "640 x 480 at 640, 300" ] ||
+  fail "--window --scale=1: the window is $WIDTH x $HEIGHT at $X, $Y"
+"$SCREEN_CHECK" blocks "$work/shot.ppm" 640 300 640 480 1 >/dev/null ||
+  fail "--window --scale=1: the picture is not the window's inside"
+end_spray --window --scale=1
+echo "ok: --window --scale=1 on 1920 x 1080 starts in a 640 x 480 window"
