@@ -1,7 +1,7 @@
 // Area-sampled enlargement by a factor that is not whole: see sharp_fit.h.
 #include "sharp_fit.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "sdl_state.h"
 #include "surface_pixel.h"
@@ -22,13 +22,6 @@ Rgb ColourOf(const SdlState& s, BYTE index) {
 Rgb Mix(Rgb a, Rgb b, int share) {
   const int keep = 256 - share;
   return Rgb{keep * a.r + share * b.r, keep * a.g + share * b.g, keep * a.b + share * b.b};
-}
-
-// A colour in the surface's pixel format, as SDL_MapRGB gives it, without the call per pixel.
-Uint32 Pack(const SDL_PixelFormat* f, int r, int g, int b) {
-  if (f->palette != nullptr) return SDL_MapRGB(f, Uint8(r), Uint8(g), Uint8(b));
-  return (Uint32(r) >> f->Rloss) << f->Rshift | (Uint32(g) >> f->Gloss) << f->Gshift |
-         (Uint32(b) >> f->Bloss) << f->Bshift | f->Amask;
 }
 
 }  // namespace
@@ -78,8 +71,9 @@ SDL_Rect DrawSharp(SDL_Surface* surface, const SdlState& s, int x0, int y0, int 
                                ColourOf(s, indexAt(nextColumn, nextRow)), columnShare);
         const Rgb both = Mix(top, bottom, rowShare);  // scaled by 256 * 256
         constexpr int kHalf = 1 << 15;
-        value =
-            Pack(format, (both.r + kHalf) >> 16, (both.g + kHalf) >> 16, (both.b + kHalf) >> 16);
+        // Mapped as the palette's own colours are (present.cpp), so a blend matches them.
+        value = SDL_MapRGB(format, Uint8((both.r + kHalf) >> 16), Uint8((both.g + kHalf) >> 16),
+                           Uint8((both.b + kHalf) >> 16));
       }
       PutPixel(out, value, bytesPerPixel);
     }
