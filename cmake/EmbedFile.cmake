@@ -2,6 +2,7 @@
 # Writes a C++ source that holds the bytes of INPUT as `const unsigned char NAME[]` and their
 # count as `const std::size_t NAME_size`, both in namespace embedded.
 file(READ "${INPUT}" hex HEX)
+get_filename_component(input_name "${INPUT}" NAME)
 string(LENGTH "${hex}" digits)
 math(EXPR size "${digits} / 2")
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
@@ -9,7 +10,7 @@ string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
 string(REPEAT "0x[0-9a-f][0-9a-f]," 16 line)
 string(REGEX REPLACE "(${line})" "\\1\n  " bytes "${bytes}")
 file(WRITE "${OUTPUT}.new"
-  "// Made from ${INPUT} by cmake/EmbedFile.cmake; do not edit.\n"
+  "// Made from ${input_name} by cmake/EmbedFile.cmake; do not edit.\n"
   "#include <cstddef>\n\nnamespace embedded {\n"
   "extern const unsigned char ${NAME}[] = {\n  ${bytes}\n};\n"
   "extern const std::size_t ${NAME}_size = ${size};\n}  // namespace embedded\n")

@@ -15,8 +15,8 @@ run_with() {
   wait_window "You can't See This!" 10
   window=$(xdotool search --name "You can't See This!")
   sleep 0.4
-  hold Right 0.4
-  hold Down 0.4
+  hold Right 0.6
+  hold Down 0.6
   sleep 0.1
   screenshot shot
   facts shot
