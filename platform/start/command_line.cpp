@@ -14,13 +14,13 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: spray [--window] [--scale=N | --fit]\n"
-    "A full-screen spray-paint toy: the arrow keys move the brush, C steps to the next\n"
-    "colour ramp (again about every 0.11 s while held), Escape ends. Alt+Enter switches\n"
-    "between full screen and a window; F12 saves the picture.\n"
+    "A full-screen spray-paint toy: the arrow keys move the brush, C steps to the\n"
+    "next colour ramp (again about every 0.11 s while held), Escape ends.\n"
+    "Alt+Enter switches between full screen and a window; F12 saves the picture.\n"
     "\n"
     "Options:\n"
     "  --window     start in a window instead of full screen\n"
-    "  --scale=N    enlarge the picture N times (a whole number), at most as far as fits\n"
+    "  --scale=N    enlarge the picture N times (a whole number), as far as it fits\n"
     "  --fit        fill the screen, keeping the picture's 4:3 shape\n"
     "  -h, --help   show this help and end\n"
     "  --version    show the version and end\n";
