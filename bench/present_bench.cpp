@@ -267,31 +267,26 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
-  if (argc > 1 && std::strcmp(argv[1], "--fit") == 0) {
-    platform::SetDeviceSettings({false, platform::PictureScaling::kFit, 1});
-    benchmark::RegisterBenchmark(("BM_Present/device-fit/" + size).c_str(), BM_PresentDevice)
-        ->Arg(0)
-        ->Iterations(kDeviceFrames)
-        ->UseManualTime()
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-  }
-  benchmark::RegisterBenchmark(("BM_Present/device/" + size).c_str(), BM_PresentDevice)
+  // --fit: only the device's own path, laid out as the program's --fit lays it out.
+  const bool fit = argc > 1 && std::strcmp(argv[1], "--fit") == 0;
+  if (fit) platform::SetDeviceSettings({false, platform::PictureScaling::kFit, 1});
+  benchmark::RegisterBenchmark(
+      ((fit ? "BM_Present/device-fit/" : "BM_Present/device/") + size).c_str(), BM_PresentDevice)
       ->Arg(0)
       ->Iterations(kDeviceFrames)
       ->UseManualTime()
       ->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark(("BM_Present/device-paced/" + size).c_str(), BM_PresentDevice)
-      ->Arg(kPacedPauseMs)
-      ->Iterations(kPacedFrames)
-      ->UseManualTime()
-      ->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark(("BM_Present/texture/" + size).c_str(), BM_PresentTexture)
-      ->Iterations(kTextureFrames)
-      ->UseManualTime()
-      ->Unit(benchmark::kMicrosecond);
+  if (!fit) {
+    benchmark::RegisterBenchmark(("BM_Present/device-paced/" + size).c_str(), BM_PresentDevice)
+        ->Arg(kPacedPauseMs)
+        ->Iterations(kPacedFrames)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("BM_Present/texture/" + size).c_str(), BM_PresentTexture)
+        ->Iterations(kTextureFrames)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
