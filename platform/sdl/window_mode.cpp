@@ -10,7 +10,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "device_settings.h"
 #include "sdl_state.h"
@@ -20,10 +19,6 @@ namespace {
 
 constexpr Uint32 kLookFlags =
     SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALWAYS_ON_TOP;
-
-void Complain(const char* what) {
-  std::fprintf(stderr, "spray: cannot %s: %s\n", what, SDL_GetError());
-}
 
 // The desktop area free of panels on the window's monitor; the monitor itself when unknown.
 SDL_Rect UsableArea(SDL_Window* window) {
@@ -40,10 +35,7 @@ void EnterWindow(SDL_Window* window) {
   SDL_Rect place;
   SDL_GetWindowPosition(window, &place.x, &place.y);
   SDL_GetWindowSize(window, &place.w, &place.h);
-  if (SDL_SetWindowFullscreen(window, 0) != 0) {
-    Complain("leave full screen");
-    return;
-  }
+  if (!SetFullScreen(s.screenWindow, false)) return;
   s.fullScreenLook = look;
   s.fullScreenPlace = place;
   s.windowed = true;
@@ -63,10 +55,7 @@ void EnterWindow(SDL_Window* window) {
 
 void EnterFullScreen(SDL_Window* window) {
   EndWindowMode(window);
-  if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-    Complain("go back to full screen");
-    EnterWindow(window);  // a window still shows the picture
-  }
+  if (!SetFullScreen(State().screenWindow, true)) EnterWindow(window);  // a window still shows it
 }
 
 }  // namespace
@@ -89,7 +78,6 @@ void ToggleWindowMode() {
   auto& s = State();
   SDL_Window* window = s.screenTaken ? PresentedWindow() : nullptr;
   if (window == nullptr || s.pictureWidth <= 0 || s.pictureHeight <= 0) return;
-  s.fullScreenPending = false;  // settled here, one way or the other
   if (s.windowed)
     EnterFullScreen(window);
   else
