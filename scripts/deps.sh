@@ -11,6 +11,12 @@ packages=(
   desktop-file-utils dpkg-dev file groff-base
   lintian appstream x11-utils
 )
+# --web: the browser build (scripts/web.sh) and its tests in headless Chromium (tests/web).
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten chromium)
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
