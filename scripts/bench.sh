@@ -38,6 +38,13 @@ for size in 640x480 1920x1080; do
   stop_xvfb
 done
 
+echo "present benchmark with --fit at 1366x768 (Xvfb) ..." >&2
+start_xvfb 1366 768
+"$dir/bench/present_bench" --fit --benchmark_out="$results/present-fit-1366x768.json" \
+  --benchmark_out_format=json >"$results/present-fit-1366x768.txt" 2>&1 ||
+  fail "present_bench --fit: $(cat "$results/present-fit-1366x768.txt")"
+stop_xvfb
+
 # The whole program: at 1920 x 1080 with key presses and every way out, at 3840 x 2160 its start.
 for config in 1920x1080:none 1920x1080:openbox 3840x2160:none 3840x2160:openbox; do
   size=${config%:*} wm=${config#*:}
@@ -123,6 +130,11 @@ for size in 640x480 1920x1080; do
   row "Present $size, device, frames 14 ms apart: median" \
     "$(field "$p" BM_Present/device-paced/ median_us)" us -
 done
+p=$results/present-fit-1366x768.json
+row "Present 1366x768 --fit (1024x768, blended): median" \
+  "$(field "$p" BM_Present/device-fit/ median_us)" us -
+row "Present 1366x768 --fit: p99" "$(field "$p" BM_Present/device-fit/ p99_us)" us -
+row "Present 1366x768 --fit: CPU per frame" "$(field "$p" BM_Present/device-fit/ cpu_us)" us -
 for config in 1920x1080:none 1920x1080:openbox 3840x2160:none 3840x2160:openbox; do
   c=${config/:/-} size=${config%:*} wm=${config#*:}
   at="spray $size, $([ "$wm" = none ] && echo "no window manager" || echo openbox)"
