@@ -2,6 +2,7 @@
 // process with its result, as the platform's start-up code does.
 #include <string>
 
+#include "process_setup.h"
 #include "win/kernel.h"
 #include "win/messages.h"
 
@@ -25,6 +26,7 @@ std::string CommandTail(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::SetUpProcess();
   std::string commandLine = CommandTail(argc, argv);
   return WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWDEFAULT);
 }

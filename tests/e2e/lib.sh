@@ -29,11 +29,12 @@ fail() {
   exit 1
 }
 
-# start_xvfb W H: a new X server with one W x H screen at 24 bits; sets DISPLAY and xvfb_pid.
+# start_xvfb W H [DEPTH]: a new X server with one W x H screen of DEPTH bits (24 unless given);
+# sets DISPLAY and xvfb_pid.
 start_xvfb() {
   local number_file="$work/display.$$.$RANDOM"
   : >"$number_file"
-  Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp 3>"$number_file" \
+  Xvfb -displayfd 3 -screen 0 "${1}x${2}x${3:-24}" -nolisten tcp 3>"$number_file" \
     2>>"$work/xvfb.log" &
   xvfb_pid=$!
   started+=("$xvfb_pid")
