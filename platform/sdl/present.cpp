@@ -21,6 +21,7 @@
 #include <ctime>
 
 #include "sdl_state.h"
+#include "x11_present.h"
 
 namespace sdl_device {
 namespace {
@@ -33,11 +34,10 @@ struct Box {
 
 void MapPalette() {
   auto& s = State();
-  const SDL_PixelFormat* format = s.surface->format;
   for (int i = 0; i < 256; ++i)
     s.pixelOf[i] =
-        SDL_MapRGB(format, s.palette[i].peRed, s.palette[i].peGreen, s.palette[i].peBlue);
-  s.black = SDL_MapRGB(format, 0, 0, 0);
+        PixelValue(s.channels, s.palette[i].peRed, s.palette[i].peGreen, s.palette[i].peBlue);
+  s.black = PixelValue(s.channels, 0, 0, 0);
 }
 
 void Layout() {
@@ -51,10 +51,38 @@ void Layout() {
     s.sourceRow[r] = SourceOf(r, s.pictureHeight, s.layout.height);
 }
 
-// The window's surface, with the layout and colours made to fit it; null when there is none.
-SDL_Surface* Target(SDL_Window* window) {
+bool IsTrueColour(const SDL_Surface* surface) {
+  return !SDL_ISPIXELFORMAT_INDEXED(surface->format->format) && surface->format->BytesPerPixel >= 2;
+}
+
+// The surface to draw the window's picture into: SDL's window surface, or the own X11 path's
+// where SDL refuses the screen's format. Null with the reason when neither can show it.
+SDL_Surface* WindowSurface(SDL_Window* window, std::string& why) {
   auto& s = State();
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!s.ownX11Present) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface != nullptr && IsTrueColour(surface)) {
+      const SDL_PixelFormat* f = surface->format;
+      s.channels = ChannelMasks{f->Rmask, f->Gmask, f->Bmask};
+      return surface;
+    }
+  }
+  SDL_Surface* own = X11Surface(window, s.channels, why);
+  s.ownX11Present = own != nullptr;
+  return own;
+}
+
+void Send(SDL_Window* window, const SDL_Rect* rects, int count) {
+  if (State().ownX11Present)
+    X11Send(rects, count);
+  else
+    SDL_UpdateWindowSurfaceRects(window, rects, count);
+}
+
+// The window's surface, with the layout and colours made to fit it; null when there is none.
+SDL_Surface* Target(SDL_Window* window, std::string& why) {
+  auto& s = State();
+  SDL_Surface* surface = WindowSurface(window, why);
   if (surface == nullptr) return nullptr;
   if (surface != s.surface || surface->w != s.surfaceWidth || surface->h != s.surfaceHeight ||
       surface->format->format != s.surfaceFormat) {
@@ -168,6 +196,7 @@ void FillBlackAround(SDL_Surface* surface) {
 
 void ForgetSurface() {
   auto& s = State();
+  X11Release();
   s.surface = nullptr;
   s.surfaceWidth = s.surfaceHeight = 0;
   s.surfaceFormat = 0;
@@ -178,13 +207,15 @@ void RedrawAll() {
   auto& s = State();
   SDL_Window* window = PresentedWindow();
   if (window == nullptr) return;
-  SDL_Surface* surface = Target(window);
+  std::string why;
+  SDL_Surface* surface = Target(window, why);
   if (surface == nullptr) return;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   FillBlackAround(surface);
   if (s.pictureWidth > 0) Draw(surface, Box{0, 0, s.pictureWidth, s.pictureHeight});
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  SDL_UpdateWindowSurface(window);
+  const SDL_Rect whole{0, 0, surface->w, surface->h};
+  Send(window, &whole, 1);
   s.redrawAll = false;
 }
 
@@ -206,7 +237,8 @@ bool Put(const platform::Frame& frame) {
 
   SDL_Window* window = PresentedWindow();
   if (window == nullptr) return false;
-  SDL_Surface* surface = Target(window);
+  std::string why;
+  SDL_Surface* surface = Target(window, why);
   if (surface == nullptr) return false;
   if (coloursChanged) {
     MapPalette();
@@ -220,7 +252,7 @@ bool Put(const platform::Frame& frame) {
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   const SDL_Rect sent = Draw(surface, changed);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  if (sent.w > 0) SDL_UpdateWindowSurfaceRects(window, &sent, 1);
+  if (sent.w > 0) Send(window, &sent, 1);
   return true;
 }
 
@@ -249,6 +281,11 @@ void LogFrameShown() {
 }
 
 }  // namespace
+
+bool CanPresent(SDL_Window* window, std::string& why) {
+  ForgetSurface();
+  return Target(window, why) != nullptr;
+}
 
 void Show(const platform::Frame& frame) {
   if (!Put(frame) || !frame.unlocked) return;

@@ -15,6 +15,7 @@
 
 #include "device.h"
 #include "picture_layout.h"
+#include "pixel_format.h"
 
 namespace sdl_device {
 
@@ -49,6 +50,10 @@ struct SdlState {
   SDL_Surface* surface = nullptr;
   int surfaceWidth = 0, surfaceHeight = 0;
   Uint32 surfaceFormat = 0;
+  // SDL's window surface was refused or is no true-colour one: the device's own X11 path
+  // (x11_present.cpp) gives the surface instead, in the X visual's format.
+  bool ownX11Present = false;
+  ChannelMasks channels{0, 0, 0};  // the surface's pixel layout, for PixelValue
   PictureLayout layout;
   std::vector<int> sourceColumn;      // picture column shown by each output column of the layout
   std::vector<int> sourceRow;         // picture row shown by each output row of the layout
@@ -82,6 +87,8 @@ void EndWindowMode(SDL_Window* window);  // back to the full-screen look, still 
 void Show(const platform::Frame& frame);
 void RedrawAll();
 void ForgetSurface();
+// Whether the window can show the picture (a true-colour surface, SDL's or the own X11 path's).
+bool CanPresent(SDL_Window* window, std::string& why);
 
 // keyboard.cpp
 bool IsKeyDown(int virtualKey);

@@ -58,6 +58,7 @@ void QuitVideoIfUnused() {
   // session-bus connection.
   SDL_Quit();
   s.videoUp = false;
+  s.ownX11Present = false;
 }
 
 }  // namespace
@@ -170,6 +171,7 @@ bool TakeScreen(std::uintptr_t windowId, int width, int height, int bitsPerPixel
     why = "only a palette picture of 8 bits per pixel can be shown";
     return false;
   }
+  if (!CanPresent(window, why)) return false;
   if (s.windowed)
     if (SDL_Window* shownInWindow = FindWindow(s.screenWindow)) EndWindowMode(shownInWindow);
   // A window that covers its display already shows the picture exactly as full screen will: the
