@@ -14,6 +14,7 @@
 
 #include "sdl_state.h"
 #include "win/messages.h"
+#include "x11_screen_size.h"
 
 namespace sdl_device {
 namespace {
@@ -182,6 +183,7 @@ bool TakeScreen(std::uintptr_t windowId, int width, int height, int bitsPerPixel
     return false;
   }
   s.fullScreenPending = covers;
+  X11WatchScreenSize(window);
   s.screenTaken = true;
   s.screenWindow = windowId;
   s.windowed = false;
