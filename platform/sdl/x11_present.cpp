@@ -1,16 +1,16 @@
 // The device's own X11 present path: the picture converted into an X image in the window's
-// visual and put on the window with XPutImage.
+// visual and put on the window with XShmPutImage (or XPutImage).
 //
 // What it is for: X screens that SDL 2.26 cannot give a window surface, above all 30-bit ones
 // (10 bits a channel, which SDL has no pixel format for); present.cpp uses it only where SDL's
-// window surface is refused or is no true-colour one. The image lives in this process's memory
-// and the surface present.cpp draws into is that memory, so drawing is the same as on SDL's
-// surface: only the changed box is sent, one request a frame. The pixels are written in this
-// machine's byte order; Xlib swaps them for a server of the other order.
+// window surface is refused or is no true-colour one. The surface present.cpp draws into is the
+// image's memory, so drawing is the same as on SDL's surface: only the changed box is sent, one
+// request a frame. The image is in memory shared with the server (XShm) where the server offers
+// it, as SDL's window surface is, and each frame then waits for the server's answer before that
+// memory is written again; otherwise it is plain memory in this machine's byte order, sent in the
+// requests (Xlib swaps it for a server of the other order).
 //
-// What it deliberately does not do: shared memory (the boxes sent each frame are a few hundred
-// pixels; only a full redraw sends the whole window), colour maps of its own (an 8-bit screen is
-// refused), or waiting for the server (the requests are flushed, not synced).
+// What it deliberately does not do: colour maps of its own (an 8-bit screen is refused).
 //
 // How it is tested: tests/e2e runs the program on Xvfb screens of depth 30 and 8.
 #include "x11_present.h"
@@ -18,6 +18,9 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +33,8 @@ struct X11Target {
   ::Window window = 0;
   GC gc = nullptr;
   XImage* image = nullptr;
+  bool shared = false;  // the image's memory is shared with the server (XShm)
+  XShmSegmentInfo segment{};
   SDL_Surface* surface = nullptr;
 };
 
@@ -81,8 +86,9 @@ Uint32 ContainerFormat(int bytesPerPixel) {
   }
 }
 
-XImage* MakeImage(Display* display, const XWindowAttributes& attributes, int width, int height,
-                  int bitsPerPixel) {
+// The image in plain memory, sent in the requests themselves.
+XImage* MakePlainImage(Display* display, const XWindowAttributes& attributes, int width, int height,
+                       int bitsPerPixel) {
   const int pad = bitsPerPixel == 16 ? 16 : 32;
   XImage* image =
       XCreateImage(display, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap, 0,
@@ -95,6 +101,49 @@ XImage* MakeImage(Display* display, const XWindowAttributes& attributes, int wid
     return nullptr;
   }
   image->byte_order = SDL_BYTEORDER == SDL_BIG_ENDIAN ? MSBFirst : LSBFirst;
+  return image;
+}
+
+bool attachRefused = false;
+int OnAttachError(Display*, XErrorEvent*) {
+  attachRefused = true;
+  return 0;
+}
+
+// The image in memory the server reads itself (a local server with XShm), as SDL's own window
+// surface is: no copy of the pixels through the connection, and no second copy in Xlib. Null
+// when the server cannot share memory with this process (a remote display, say).
+XImage* MakeSharedImage(Display* display, const XWindowAttributes& attributes, int width,
+                        int height, XShmSegmentInfo& segment) {
+  if (!XShmQueryExtension(display)) return nullptr;
+  XImage* image = XShmCreateImage(
+      display, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap, nullptr,
+      &segment, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  if (image == nullptr) return nullptr;
+  segment.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * height,
+                         IPC_CREAT | 0600);
+  segment.shmaddr = segment.shmid < 0 ? reinterpret_cast<char*>(-1)
+                                      : static_cast<char*>(shmat(segment.shmid, nullptr, 0));
+  if (segment.shmaddr == reinterpret_cast<char*>(-1)) {
+    if (segment.shmid >= 0) shmctl(segment.shmid, IPC_RMID, nullptr);
+    XDestroyImage(image);
+    return nullptr;
+  }
+  image->data = segment.shmaddr;
+  segment.readOnly = False;
+  // A refused attach comes back as an X error: caught here for this one request.
+  attachRefused = false;
+  XErrorHandler previous = XSetErrorHandler(OnAttachError);
+  const bool attached = XShmAttach(display, &segment) != 0;
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  shmctl(segment.shmid, IPC_RMID, nullptr);  // gone once both sides have detached
+  if (!attached || attachRefused) {
+    shmdt(segment.shmaddr);
+    image->data = nullptr;
+    XDestroyImage(image);
+    return nullptr;
+  }
   return image;
 }
 
@@ -136,7 +185,9 @@ SDL_Surface* X11Surface(SDL_Window* window, ChannelMasks& masks, std::string& wh
   X11Release();
   t.display = info.info.x11.display;
   t.window = info.info.x11.window;
-  t.image = MakeImage(t.display, attributes, width, height, bitsPerPixel);
+  t.image = MakeSharedImage(t.display, attributes, width, height, t.segment);
+  t.shared = t.image != nullptr;
+  if (!t.shared) t.image = MakePlainImage(t.display, attributes, width, height, bitsPerPixel);
   if (t.image != nullptr)
     t.surface = SDL_CreateRGBSurfaceWithFormatFrom(t.image->data, width, height, bitsPerPixel,
                                                    t.image->bytes_per_line,
@@ -156,10 +207,19 @@ bool X11Send(const SDL_Rect* rects, int count) {
   for (int i = 0; i < count; ++i) {
     const SDL_Rect& r = rects[i];
     if (r.w <= 0 || r.h <= 0) continue;
-    XPutImage(t.display, t.window, t.gc, t.image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
-              static_cast<unsigned>(r.h));
+    if (t.shared)
+      XShmPutImage(t.display, t.window, t.gc, t.image, r.x, r.y, r.x, r.y,
+                   static_cast<unsigned>(r.w), static_cast<unsigned>(r.h), False);
+    else
+      XPutImage(t.display, t.window, t.gc, t.image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
+                static_cast<unsigned>(r.h));
   }
-  XFlush(t.display);
+  // The server reads shared memory after the request: once it has answered, the pixels are
+  // its own and the next frame may write them again.
+  if (t.shared)
+    XSync(t.display, False);
+  else
+    XFlush(t.display);
   return true;
 }
 
@@ -167,7 +227,13 @@ void X11Release() {
   auto& t = Target();
   if (t.surface != nullptr) SDL_FreeSurface(t.surface);
   if (t.gc != nullptr) XFreeGC(t.display, t.gc);
-  if (t.image != nullptr) XDestroyImage(t.image);  // frees the pixels too
+  if (t.image != nullptr && t.shared) {
+    XShmDetach(t.display, &t.segment);
+    XSync(t.display, False);
+    shmdt(t.segment.shmaddr);
+    t.image->data = nullptr;
+  }
+  if (t.image != nullptr) XDestroyImage(t.image);  // frees plain pixels too
   t = X11Target{};
 }
 

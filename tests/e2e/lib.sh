@@ -31,7 +31,8 @@ fail() {
 
 # start_xvfb W H [DEPTH]: a new X server with one W x H screen of DEPTH bits (24 unless given);
 # sets DISPLAY, xvfb_pid and screen_bits (the bits a channel that screen_check compares colours
-# at: the screenshot has 8, so a 30-bit screen's 10 are compared at 8).
+# at: the screenshot has 8, so a 30-bit screen's 10 are compared at 8). Words in $xvfb_options
+# are passed on to Xvfb.
 start_xvfb() {
   case "${3:-24}" in
     15) screen_bits=5,5,5 ;;
@@ -40,7 +41,8 @@ start_xvfb() {
   esac
   local number_file="$work/display.$$.$RANDOM"
   : >"$number_file"
-  Xvfb -displayfd 3 -screen 0 "${1}x${2}x${3:-24}" -nolisten tcp 3>"$number_file" \
+  # shellcheck disable=SC2086 # xvfb_options is split into words
+  Xvfb -displayfd 3 -screen 0 "${1}x${2}x${3:-24}" -nolisten tcp ${xvfb_options:-} 3>"$number_file" \
     2>>"$work/xvfb.log" &
   xvfb_pid=$!
   started+=("$xvfb_pid")

@@ -1,6 +1,7 @@
 # The program on X screens of other depths: 15, 16 and 30 bits show the grey and red paint in
 # the nearest colours the screen has (30 bits through the device's own X11 path, enlarged in
-# uniform blocks); an 8-bit screen is refused with 1 and one line saying why.
+# uniform blocks, in shared memory and, on a server without it, in plain memory); an 8-bit
+# screen is refused with 1 and one line saying why.
 source "$(dirname "$0")/lib.sh"
 
 # paints DEPTH W H: Right held and C tapped on a W x H screen of that depth, the picture at
@@ -29,12 +30,14 @@ paints() {
   wait_exit "$spray_pid" 3
   [ "$exit_status" -eq 0 ] || fail "depth $depth: ended with $exit_status"
   stop_xvfb
-  echo "ok: depth $depth: $grey grey and $red red pixels to column $x1, ${factor} x $factor blocks"
+  echo "ok: depth $depth ${xvfb_options:-}: $grey grey and $red red pixels to column $x1," \
+    "${factor} x $factor blocks"
 }
 
 paints 15 640 480
 paints 16 640 480
 paints 30 1280 960
+xvfb_options="-extension MIT-SHM" paints 30 1280 960
 
 start_xvfb 640 480 8
 status=0
