@@ -10,16 +10,16 @@
 // its own. Window rules, queues and DirectDraw objects are the core's; this file only answers the
 // device calls.
 //
-// How tests drive it: headless/controls.h (keys, clock, desktop events, refusals, the picture),
-// together with the core's trace and injected results.
+// How tests drive it: headless/controls.h (keys, clock, desktop events, refusals, the picture)
+// and headless/call_log.h (the call trace and refusals of platform calls on request).
 #include <algorithm>
 #include <cstring>
 #include <deque>
 #include <utility>
 
-#include "common/faults.h"
+#include "call_log_reset.h"
 #include "common/reset.h"
-#include "common/trace.h"
+#include "ddraw/live_objects.h"
 #include "device.h"
 #include "headless/controls.h"
 
@@ -43,7 +43,6 @@ struct HeadlessState {
   std::string refuseScreen;
   bool pointerVisible = true;
   bool screenTaken = false;
-  std::uintptr_t screenWindow = 0;
   long framesShown = 0;
   std::vector<platform::WindowDescription> windows;
   int width = 0;
@@ -91,21 +90,17 @@ class HeadlessDevice final : public platform::Device {
     State().nowMs += milliseconds;
   }
 
-  bool TakeScreen(std::uintptr_t windowId, int, int, int, std::string& why) override {
+  bool TakeScreen(std::uintptr_t, int, int, int, std::string& why) override {
     auto& s = State();
     if (!s.refuseScreen.empty()) {
       why = s.refuseScreen;
       return false;
     }
     s.screenTaken = true;
-    s.screenWindow = windowId;
     return true;
   }
 
-  void ReleaseScreen() override {
-    State().screenTaken = false;
-    State().screenWindow = 0;
-  }
+  void ReleaseScreen() override { State().screenTaken = false; }
 
   void Show(const platform::Frame& frame) override {
     auto& s = State();
@@ -144,7 +139,8 @@ std::uintptr_t FirstWindow() {
 void Reset() {
   platform::ResetWindowSystem();
   platform::ResetDirectDraw();
-  platform::ResetCommon();
+  platform::ResetLastError();
+  ResetCallLog();
   State() = HeadlessState{};
 }
 
@@ -185,11 +181,10 @@ void FailTakeScreen(std::string why) {
   State().refuseScreen = std::move(why);
 }
 
-void LeaveSurfaceOnFailedCreate(bool leave) {
-  platform::ddraw::LeaveSurfaceOnFailedCreate(leave);
-}
-platform::ddraw::LiveCounts LiveDirectDraw() {
-  return platform::ddraw::CountLive();
+LiveCounts LiveDirectDraw() {
+  const platform::ddraw::LiveObjects& live = platform::ddraw::Live();
+  return {static_cast<int>(live.directDraws.size()), static_cast<int>(live.surfaces.size()),
+          static_cast<int>(live.palettes.size())};
 }
 
 bool PointerVisible() {

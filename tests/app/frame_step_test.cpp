@@ -2,10 +2,9 @@
 // arguments, the frame buffer taken from the lock, and what a failed lock does.
 #include <cstring>
 
-#include "common/faults.h"
-#include "common/trace.h"
 #include "display_session.h"
 #include "fresh_process.h"
+#include "headless/call_log.h"
 #include "shell_state.h"
 #include "win/input.h"
 
@@ -25,7 +24,6 @@ class WatchedSurface final : public IDirectDrawSurface {
   explicit WatchedSurface(LPDIRECTDRAWSURFACE real) : real_(real) {}
   virtual ~WatchedSurface() = default;
 
-  ULONG AddRef() override { return real_->AddRef(); }
   ULONG Release() override { return real_->Release(); }
   HRESULT Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD flags, HANDLE event) override {
     LockSeen record{};
@@ -43,7 +41,6 @@ class WatchedSurface final : public IDirectDrawSurface {
     return real_->Unlock(memory);
   }
   HRESULT SetPalette(LPDIRECTDRAWPALETTE palette) override { return real_->SetPalette(palette); }
-  HRESULT GetPalette(LPDIRECTDRAWPALETTE* palette) override { return real_->GetPalette(palette); }
 
   std::vector<LockSeen> locks;
   std::vector<LPVOID> unlocked;
@@ -98,7 +95,7 @@ TEST(FrameStep, EveryLockGetsACleanRecordAndTheFrameDrawsIntoWhatItHandsOut) {
 TEST(FrameStep, FailedLockSkipsTheFrameWithoutUnlockingAndTheNextPassTriesAgain) {
   const auto child = [] {
     // The first three locks fail; Escape from frame 4 on.
-    platform::faults::Set("IDirectDrawSurface::Lock", DDERR_SURFACEBUSY, 3);
+    headless::faults::Set("IDirectDrawSurface::Lock", DDERR_SURFACEBUSY, 3);
     auto keys = [](int key, long frame) { return key == VK_ESCAPE && frame >= 4; };
     headless::SetKeyScript(keys);
     WinMainRun run = RunWinMain();

@@ -8,7 +8,7 @@
 
 #include "app_frame.h"
 #include "brush_state.h"
-#include "common/trace.h"
+#include "headless/call_log.h"
 #include "random_source.h"
 #include "shell_state.h"
 #include "win/kernel.h"
@@ -69,9 +69,9 @@ WinMainRun RunWinMain(const std::string& commandLine, int showState) {
 
   std::string line = commandLine;
   HINSTANCE self = GetModuleHandleA(nullptr);  // as the start-up code asks, before the trace
-  platform::trace::Enable(true);
+  headless::trace::Enable(true);
   const int status = WinMain(self, nullptr, line.data(), showState);
-  platform::trace::Enable(false);
+  headless::trace::Enable(false);
 
   std::fflush(stderr);
   dup2(savedStderr, STDERR_FILENO);
@@ -82,7 +82,7 @@ WinMainRun RunWinMain(const std::string& commandLine, int showState) {
 }
 
 long FindCall(const std::string& prefix, long from) {
-  const auto& calls = platform::trace::Calls();
+  const auto& calls = headless::trace::Calls();
   for (long i = from < 0 ? 0 : from; i < static_cast<long>(calls.size()); ++i)
     if (calls[i].rfind(prefix, 0) == 0) return i;
   return -1;

@@ -3,8 +3,7 @@
 
 #include <sstream>
 
-#include "common/faults.h"
-#include "common/trace.h"
+#include "headless/call_log.h"
 #include "headless/controls.h"
 #include "main_window.h"
 #include "win/kernel.h"
@@ -30,9 +29,9 @@ TEST_F(MainWindowTest, ClassRecordHasAllTwelveFieldsAsGiven) {
   HICON icon = LoadIconA(nullptr, IDI_APPLICATION);
   HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
   HGDIOBJ black = GetStockObject(BLACK_BRUSH);
-  platform::trace::Enable(true);
+  headless::trace::Enable(true);
   ASSERT_TRUE(RegisterMainWindowClass(instance));
-  const auto& calls = platform::trace::Calls();
+  const auto& calls = headless::trace::Calls();
   const std::vector<std::string> expected = {
       "LoadIconA(null, #32512)", "LoadCursorA(null, #32512)", "GetStockObject(4)",
       "LoadIconA(null, #32512)",  // the small icon asks again, by a call of its own
@@ -44,11 +43,11 @@ TEST_F(MainWindowTest, ClassRecordHasAllTwelveFieldsAsGiven) {
 }
 
 TEST_F(MainWindowTest, FailedStockRequestsLeaveNullFieldsAndRegistrationGoesAhead) {
-  platform::faults::Set("LoadIconA", ERROR_NOT_ENOUGH_MEMORY);
-  platform::faults::Set("GetStockObject", ERROR_NOT_ENOUGH_MEMORY);
-  platform::trace::Enable(true);
+  headless::faults::Set("LoadIconA", ERROR_NOT_ENOUGH_MEMORY);
+  headless::faults::Set("GetStockObject", ERROR_NOT_ENOUGH_MEMORY);
+  headless::trace::Enable(true);
   EXPECT_TRUE(RegisterMainWindowClass(instance));
-  const std::string& registration = platform::trace::Calls().back();
+  const std::string& registration = headless::trace::Calls().back();
   EXPECT_NE(registration.find(", null, null, \"WINDOW_CLASS\", null)"), std::string::npos)
       << registration;
 }
@@ -56,7 +55,7 @@ TEST_F(MainWindowTest, FailedStockRequestsLeaveNullFieldsAndRegistrationGoesAhea
 TEST_F(MainWindowTest, WindowCoversTheScreenAsItIsAtCreation) {
   headless::SetDesktopSize(1920, 1080);
   ASSERT_TRUE(RegisterMainWindowClass(instance));
-  platform::trace::Enable(true);
+  headless::trace::Enable(true);
   HWND window = CreateMainWindow(instance);
   ASSERT_NE(window, nullptr);
   const std::vector<std::string> expected = {
@@ -64,7 +63,7 @@ TEST_F(MainWindowTest, WindowCoversTheScreenAsItIsAtCreation) {
       "CreateWindowExA(8, \"WINDOW_CLASS\", \"You can't See This!\", 2415919104, 0, 0, 1920, "
       "1080, null, null, " +
           Hex(instance) + ", null)"};
-  EXPECT_EQ(platform::trace::Calls(), expected);
+  EXPECT_EQ(headless::trace::Calls(), expected);
   auto open = headless::OpenWindows();
   ASSERT_EQ(open.size(), 1u);
   EXPECT_EQ(open[0].width, 1920);
@@ -96,8 +95,6 @@ TEST_F(MainWindowTest, WindowProcedureRows) {
        false,
        0},
       {"any other", 0x8001, {"DefWindowProcA({w}, 32769, 7, 9)"}, true, 0},
-      // The default handling's own answer is handed back unchanged.
-      {"hit test", WM_NCHITTEST, {"DefWindowProcA({w}, 132, 7, 9)"}, true, HTCLIENT},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -105,16 +102,16 @@ TEST_F(MainWindowTest, WindowProcedureRows) {
     ASSERT_TRUE(RegisterMainWindowClass(instance));
     HWND window = CreateMainWindow(instance);
     ASSERT_NE(window, nullptr);
-    platform::trace::Enable(true);
+    headless::trace::Enable(true);
     EXPECT_EQ(MainWindowProc(window, row.message, 7, 9), row.result);
     std::vector<std::string> expected;
     for (std::string call : row.calls) {
       if (auto at = call.find("{w}"); at != std::string::npos) call.replace(at, 3, Hex(window));
       expected.push_back(call);
     }
-    EXPECT_EQ(platform::trace::Calls(), expected);
-    EXPECT_EQ(IsWindow(window) != 0, row.windowRemains);
-    platform::trace::Enable(false);
+    EXPECT_EQ(headless::trace::Calls(), expected);
+    EXPECT_EQ(headless::OpenWindows().size() == 1, row.windowRemains);
+    headless::trace::Enable(false);
   }
 }
 
@@ -127,7 +124,8 @@ TEST_F(MainWindowTest, PaintingLeavesTheWindowPainted) {
   EXPECT_EQ(DispatchMessageA(&msg), 0);
   EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
       << "the same WM_PAINT is not due again";
-  EXPECT_TRUE(IsWindow(window));
+  ASSERT_EQ(headless::OpenWindows().size(), 1u);
+  EXPECT_EQ(headless::OpenWindows()[0].id, reinterpret_cast<std::uintptr_t>(window));
 }
 
 }  // namespace

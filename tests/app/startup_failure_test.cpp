@@ -2,9 +2,8 @@
 // later steps, the loop or the shut-down.
 #include <functional>
 
-#include "common/faults.h"
-#include "common/trace.h"
 #include "fresh_process.h"
+#include "headless/call_log.h"
 #include "main_window.h"
 #include "win/kernel.h"
 #include "win/messages.h"
@@ -25,7 +24,7 @@ LRESULT CALLBACK OtherProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 
 std::vector<Failure> Failures() {
   return {
-      {"class refused", [] { platform::faults::Set("RegisterClassExA", ERROR_NOT_ENOUGH_MEMORY); },
+      {"class refused", [] { headless::faults::Set("RegisterClassExA", ERROR_NOT_ENOUGH_MEMORY); },
        "spray: cannot register the window class: RegisterClassExA failed (injected)\n",
        "RegisterClassExA", false},
       {"class name taken",
@@ -42,12 +41,12 @@ std::vector<Failure> Failures() {
       {"window refused by the device", [] { headless::FailOpenWindow("no desktop to open on"); },
        "spray: cannot create the window: no desktop to open on\n", "CreateWindowExA", false},
       {"window creation fails",
-       [] { platform::faults::Set("CreateWindowExA", ERROR_NOT_ENOUGH_MEMORY); },
+       [] { headless::faults::Set("CreateWindowExA", ERROR_NOT_ENOUGH_MEMORY); },
        "spray: cannot create the window: CreateWindowExA failed (injected)\n", "CreateWindowExA",
        false},
       {"screen refused by the device", [] { headless::FailTakeScreen("the screen is busy"); }, "",
        "PostQuitMessage", true},
-      {"no DirectDraw", [] { platform::faults::Set("DirectDrawCreate", DDERR_NODIRECTDRAWHW); }, "",
+      {"no DirectDraw", [] { headless::faults::Set("DirectDrawCreate", DDERR_GENERIC); }, "",
        "PostQuitMessage", true},
   };
 }
@@ -87,7 +86,7 @@ TEST(StartUpFailure, FailedDisplayOpenDestroysTheWindowWhichPostsAnUnreadQuit) {
     WinMainRun run = RunWinMain();
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.errors.find("the screen is busy"), std::string::npos) << run.errors;
-    const auto& calls = platform::trace::Calls();
+    const auto& calls = headless::trace::Calls();
     long destroy = FindCall("DestroyWindow");
     ASSERT_GE(destroy, 0);
     EXPECT_GT(destroy, FindCall("DirectDrawCreate"));

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "common/trace.h"
 #include "fresh_process.h"
+#include "headless/call_log.h"
 #include "win/input.h"
 #include "win/messages.h"
 
@@ -52,7 +52,7 @@ TEST(WholeRun, StartUpRunsInOrderAndTheFirstFrameFollowsTheFirstEmptyPass) {
         "ShowCursor",       "DirectDrawCreate"};
     ASSERT_GE(names.size(), startUp.size());
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + startUp.size()), startUp);
-    EXPECT_EQ(platform::trace::Calls()[8], "ShowCursor(0)");
+    EXPECT_EQ(headless::trace::Calls()[8], "ShowCursor(0)");
 
     // The visible window needs painting: the first pass paints it, the second finds the queue
     // empty and runs the first frame.
@@ -65,8 +65,8 @@ TEST(WholeRun, StartUpRunsInOrderAndTheFirstFrameFollowsTheFirstEmptyPass) {
     EXPECT_EQ(std::vector<std::string>(names.begin() + firstPeek,
                                        names.begin() + firstPeek + firstPasses.size()),
               firstPasses);
-    EXPECT_EQ(platform::trace::Calls()[firstPeek + 2].find("DispatchMessageA({0x"), 0u);
-    EXPECT_NE(platform::trace::Calls()[firstPeek + 2].find(", 15, 0, 0})"), std::string::npos);
+    EXPECT_EQ(headless::trace::Calls()[firstPeek + 2].find("DispatchMessageA({0x"), 0u);
+    EXPECT_NE(headless::trace::Calls()[firstPeek + 2].find(", 15, 0, 0})"), std::string::npos);
   };
   EXPECT_TRUE(InFreshProcess(child));
 }
@@ -75,7 +75,7 @@ TEST(WholeRun, EscapeFrameUnlocksBeforeTheCloseRequestAndQuitIsNeverDispatched) 
   const auto child = [] {
     headless::SetKeyScript([](int key, long frame) { return key == VK_ESCAPE && frame >= 3; });
     ASSERT_EQ(RunWinMain().status, 0);
-    const auto& calls = platform::trace::Calls();
+    const auto& calls = headless::trace::Calls();
     std::vector<std::string> names = CallNames();
 
     long post = FindCall("PostMessageA");
@@ -136,7 +136,7 @@ std::string WithoutAddresses(const std::string& call) {
 
 std::string TraceAndPicture() {
   std::string text;
-  for (const auto& call : platform::trace::Calls()) text += WithoutAddresses(call) + "\n";
+  for (const auto& call : headless::trace::Calls()) text += WithoutAddresses(call) + "\n";
   std::vector<BYTE> pixels = headless::ShownPixels();
   text.append(pixels.begin(), pixels.end());
   return text;

@@ -49,7 +49,14 @@ inline std::vector<Write> ReferenceSpray(int column, int row, int ramp, std::uin
 inline int TakeCloseRequests() {
   int count = 0;
   MSG msg;
-  while (PeekMessageA(&msg, MainWindow, WM_CLOSE, WM_CLOSE, PM_REMOVE)) ++count;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.hwnd == MainWindow && msg.message == WM_CLOSE) ++count;
+    if (msg.message == WM_PAINT) {  // painted, so that it is not due again
+      PAINTSTRUCT paint;
+      BeginPaint(msg.hwnd, &paint);
+      EndPaint(msg.hwnd, &paint);
+    }
+  }
   return count;
 }
 

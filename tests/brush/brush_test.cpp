@@ -4,7 +4,7 @@
 #include <string>
 
 #include "brush_fixture.h"
-#include "common/trace.h"
+#include "headless/call_log.h"
 
 namespace {
 
@@ -143,13 +143,13 @@ TEST_F(Frame, EscapePostsOneCloseRequestPerFrameAndTheFrameRunsOn) {
   EXPECT_EQ(Brush.column, 323) << "the other keys still act";
   EXPECT_EQ(Brush.ramp, 3);
   EXPECT_EQ(headless::NowMs(), 3u * 114u) << "both pauses in every frame";
-  EXPECT_TRUE(IsWindow(MainWindow)) << "the frame only asks; the window stays";
+  EXPECT_EQ(headless::OpenWindows().size(), 1u) << "the frame only asks; the window stays";
 }
 
 // Whatever keys are down: six queries in the fixed order, 96 draws, and the 32 writes of the
 // reference, every value within the current ramp.
 TEST_F(Frame, EveryFrameQueriesSixKeysDrawsNinetySixTimesAndWritesThirtyTwo) {
-  platform::trace::Enable(true);
+  headless::trace::Enable(true);
   std::vector<std::string> expectedQueries;
   for (int key : kPolledKeys)
     expectedQueries.push_back("GetAsyncKeyState(" + std::to_string(key) + ")");
@@ -159,13 +159,13 @@ TEST_F(Frame, EveryFrameQueriesSixKeysDrawsNinetySixTimesAndWritesThirtyTwo) {
     for (std::size_t k = 0; k < kPolledKeys.size(); ++k)
       if (mask & (1u << k)) keys.push_back(kPolledKeys[k]);
     headless::SetKeysDown(keys);
-    platform::trace::Clear();
+    headless::trace::Clear();
     std::fill(pixels.begin(), pixels.end(), 0);
     std::uint32_t state = RandomState;
     AppFrame();
 
     std::vector<std::string> queries;
-    for (const auto& call : platform::trace::Calls())
+    for (const auto& call : headless::trace::Calls())
       if (call.rfind("GetAsyncKeyState", 0) == 0) queries.push_back(call);
     EXPECT_EQ(queries, expectedQueries);
 

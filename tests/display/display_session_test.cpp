@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "common/faults.h"
-#include "common/trace.h"
 #include "ddraw_test_window.h"
 #include "display_session.h"
+#include "headless/call_log.h"
 #include "headless/controls.h"
 #include "palette_table.h"
 #include "trace_names.h"
@@ -28,7 +27,7 @@ class DisplayTest : public ::testing::Test {
   void SetUp() override {
     FreshProcess();
     window = CreateTestWindow();
-    platform::trace::Enable(true);
+    headless::trace::Enable(true);
   }
   void TearDown() override { FreshProcess(); }
 
@@ -111,7 +110,7 @@ TEST_P(FailedStepTest, ReleasesWhatWasAcquiredAndGivesZero) {
   const auto& [which, result] = GetParam();
   const FailedStep& step = kFailedSteps[which];
   headless::LeaveSurfaceOnFailedCreate(step.leaveSurface);
-  platform::faults::Set(step.call, result);
+  headless::faults::Set(step.call, result);
 
   EXPECT_EQ(OpenDisplay(window), 0);
   EXPECT_EQ(CallNames(), step.calls);
@@ -144,7 +143,7 @@ TEST_F(DisplayTest, AFullOpenTakesTheScreenWithTheFourRamps) {
                           "IDirectDraw::CreatePalette(0xC, " + Hex(PaletteTable) + ", " +
                               Hex(&Display.palette) + ", null)",
                           "IDirectDrawSurface::SetPalette(" + Hex(Display.palette) + ")"};
-  EXPECT_EQ(platform::trace::Calls(), expected);
+  EXPECT_EQ(headless::trace::Calls(), expected);
 
   DDSURFACEDESC written{};
   written.dwSize = sizeof written;
@@ -182,7 +181,7 @@ TEST_F(DisplayTest, AFrameOnTheOpenSessionShowsRampColours) {
 
 TEST_F(DisplayTest, CloseReleasesTheSurfaceBeforeTheDirectDrawObject) {
   ASSERT_EQ(OpenDisplay(window), 1);
-  platform::trace::Clear();
+  headless::trace::Clear();
   EXPECT_EQ(CloseDisplay(), 1);
   EXPECT_EQ(CallNames(), (Names{"IDirectDrawSurface::Release", "IDirectDrawPalette::Release",
                                 "IDirectDraw::Release"}));
@@ -190,9 +189,9 @@ TEST_F(DisplayTest, CloseReleasesTheSurfaceBeforeTheDirectDrawObject) {
   EXPECT_EQ(LiveObjects(), 0);
   EXPECT_FALSE(headless::ScreenTaken());
 
-  platform::trace::Clear();
+  headless::trace::Clear();
   EXPECT_EQ(CloseDisplay(), 0) << "a second close finds no session";
-  EXPECT_TRUE(platform::trace::Calls().empty());
+  EXPECT_TRUE(headless::trace::Calls().empty());
 }
 
 TEST_F(DisplayTest, CloseWithoutASessionCallsNothing) {
@@ -200,12 +199,12 @@ TEST_F(DisplayTest, CloseWithoutASessionCallsNothing) {
   // Without a DirectDraw object the surface reference is not even looked at.
   Display.primarySurface = reinterpret_cast<LPDIRECTDRAWSURFACE>(&SurfaceDesc);
   EXPECT_EQ(CloseDisplay(), 0);
-  EXPECT_TRUE(platform::trace::Calls().empty());
+  EXPECT_TRUE(headless::trace::Calls().empty());
   Display.primarySurface = nullptr;
 }
 
 TEST_F(DisplayTest, AFailedSetPaletteStillOpensAndCloseLeavesNothing) {
-  platform::faults::Set("IDirectDrawSurface::SetPalette", DDERR_GENERIC);
+  headless::faults::Set("IDirectDrawSurface::SetPalette", DDERR_GENERIC);
   EXPECT_EQ(OpenDisplay(window), 1);
   EXPECT_NE(Display.palette, nullptr);
   CloseDisplay();
@@ -214,12 +213,12 @@ TEST_F(DisplayTest, AFailedSetPaletteStillOpensAndCloseLeavesNothing) {
 
 TEST_F(DisplayTest, SetPaletteEntryChangesTheTableAndTheScreen) {
   ASSERT_EQ(OpenDisplay(window), 1);
-  platform::trace::Clear();
+  headless::trace::Clear();
   EXPECT_EQ(SetPaletteEntry(5, 511, -1, 0x1234), 1);
   const PALETTEENTRY expected{255, 255, 0x34, PC_NOCOLLAPSE};
   EXPECT_EQ(std::memcmp(&PaletteTable[5], &expected, 4), 0);
-  ASSERT_EQ(platform::trace::Calls().size(), 1u);
-  EXPECT_EQ(platform::trace::Calls()[0].rfind("IDirectDrawPalette::SetEntries(0x0, 5, 1, ", 0), 0u);
+  ASSERT_EQ(headless::trace::Calls().size(), 1u);
+  EXPECT_EQ(headless::trace::Calls()[0].rfind("IDirectDrawPalette::SetEntries(0x0, 5, 1, ", 0), 0u);
   const PALETTEENTRY shown = headless::ShownPalette()[5];
   EXPECT_EQ(std::memcmp(&shown, &expected, 4), 0) << "shown at once";
   CloseDisplay();
@@ -227,7 +226,7 @@ TEST_F(DisplayTest, SetPaletteEntryChangesTheTableAndTheScreen) {
 
 TEST_F(DisplayTest, AFailedSetEntriesStillUpdatesTheTable) {
   ASSERT_EQ(OpenDisplay(window), 1);
-  platform::faults::Set("IDirectDrawPalette::SetEntries", DDERR_GENERIC);
+  headless::faults::Set("IDirectDrawPalette::SetEntries", DDERR_GENERIC);
   EXPECT_EQ(SetPaletteEntry(200, 10, 20, 30), 1);
   EXPECT_EQ(PaletteTable[200].peRed, 10);
   EXPECT_EQ(PaletteTable[200].peGreen, 20);
@@ -242,13 +241,13 @@ TEST_F(DisplayTest, SetPaletteEntryOutsideItsLimitsWritesAndCallsNothing) {
   ASSERT_EQ(OpenDisplay(window), 1);
   PALETTEENTRY before[256];
   std::memcpy(before, PaletteTable, sizeof before);
-  platform::trace::Clear();
+  headless::trace::Clear();
   EXPECT_EQ(SetPaletteEntry(-1, 1, 2, 3), 0);
   EXPECT_EQ(SetPaletteEntry(256, 1, 2, 3), 0);
   CloseDisplay();
-  platform::trace::Clear();
+  headless::trace::Clear();
   EXPECT_EQ(SetPaletteEntry(3, 1, 2, 3), 0) << "after the close";
-  EXPECT_TRUE(platform::trace::Calls().empty());
+  EXPECT_TRUE(headless::trace::Calls().empty());
   EXPECT_EQ(std::memcmp(before, PaletteTable, sizeof before), 0);
 }
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "common/trace.h"
 #include "ddraw/ddraw.h"
 #include "ddraw_test_window.h"
+#include "headless/call_log.h"
 #include "headless/controls.h"
 
 class DirectDrawTest : public ::testing::Test {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "common/faults.h"
 #include "ddraw_fixture.h"
+#include "headless/call_log.h"
 #include "win/kernel.h"
 
 namespace {
@@ -18,7 +18,7 @@ class InjectedTest : public DirectDrawTest {
     desc.dwSize = sizeof desc;
   }
   void TearDown() override {
-    platform::faults::Clear();
+    headless::faults::Clear();
     for (IDirectDrawSurface* s : {surface, createdSurface})
       if (s != nullptr) s->Release();
     for (IDirectDrawPalette* p : {palette, createdPalette})
@@ -33,7 +33,24 @@ class InjectedTest : public DirectDrawTest {
   LPDIRECTDRAW created = nullptr;
   LPDIRECTDRAWSURFACE createdSurface = nullptr;
   LPDIRECTDRAWPALETTE createdPalette = nullptr;
-  PALETTEENTRY readBack{};
+
+  // Releases the session of SetUp, so that a fresh DirectDraw object can be made.
+  void ReleaseAll() {
+    surface->Release();
+    palette->Release();
+    directDraw->Release();
+    surface = nullptr;
+    palette = nullptr;
+    directDraw = nullptr;
+  }
+  // A fresh DirectDraw object in `created`, at the exclusive level when asked.
+  void CreateFresh(bool level) {
+    ReleaseAll();
+    ASSERT_EQ(DirectDrawCreate(nullptr, &created, nullptr), DD_OK);
+    if (level) {
+      ASSERT_EQ(created->SetCooperativeLevel(window, kExclusiveLevel), DD_OK);
+    }
+  }
 };
 
 using T = InjectedTest;
@@ -46,18 +63,15 @@ struct InjectedCase {
 };
 
 const InjectedCase kCases[] = {
-    {"DirectDrawCreate", [](T&) {},
+    {"DirectDrawCreate", [](T& t) { t.ReleaseAll(); },
      [](T& t) { return DirectDrawCreate(nullptr, &t.created, nullptr); },
      [](T& t) { return t.created != nullptr; }},
-    {"IDirectDraw::SetCooperativeLevel", [](T&) {},
-     [](T& t) { return t.directDraw->SetCooperativeLevel(nullptr, DDSCL_NORMAL); },
-     [](T&) { return !headless::ScreenTaken(); }},
-    {"IDirectDraw::SetDisplayMode", [](T& t) { t.directDraw->RestoreDisplayMode(); },
-     [](T& t) { return t.directDraw->SetDisplayMode(640, 480, 8); },
+    {"IDirectDraw::SetCooperativeLevel", [](T& t) { t.CreateFresh(false); },
+     [](T& t) { return t.created->SetCooperativeLevel(t.window, DirectDrawTest::kExclusiveLevel); },
+     [](T& t) { return t.created->SetDisplayMode(640, 480, 8) == DD_OK; }},
+    {"IDirectDraw::SetDisplayMode", [](T& t) { t.CreateFresh(true); },
+     [](T& t) { return t.created->SetDisplayMode(640, 480, 8); },
      [](T&) { return headless::ScreenTaken(); }},
-    {"IDirectDraw::RestoreDisplayMode", [](T&) {},
-     [](T& t) { return t.directDraw->RestoreDisplayMode(); },
-     [](T&) { return !headless::ScreenTaken(); }},
     {"IDirectDraw::CreateSurface",
      [](T& t) {
        t.surface->Release();
@@ -81,22 +95,13 @@ const InjectedCase kCases[] = {
     {"IDirectDrawSurface::SetPalette", [](T&) {},
      [](T& t) { return t.surface->SetPalette(t.palette); },
      [](T&) { return headless::ShownPalette()[10].peRed == 10; }},
-    {"IDirectDrawSurface::GetPalette",
+    {"IDirectDrawPalette::SetEntries",
      [](T& t) { ASSERT_EQ(t.surface->SetPalette(t.palette), DD_OK); },
-     [](T& t) { return t.surface->GetPalette(&t.createdPalette); },
-     [](T& t) { return t.createdPalette != nullptr; }},
-    {"IDirectDrawPalette::SetEntries", [](T&) {},
      [](T& t) {
        PALETTEENTRY black{0, 0, 0, 0};
        return t.palette->SetEntries(0, 10, 1, &black);
      },
-     [](T& t) {
-       t.palette->GetEntries(0, 10, 1, &t.readBack);
-       return t.readBack.peRed != 10;
-     }},
-    {"IDirectDrawPalette::GetEntries", [](T&) {},
-     [](T& t) { return t.palette->GetEntries(0, 10, 1, &t.readBack); },
-     [](T& t) { return t.readBack.peRed == 10; }},
+     [](T&) { return headless::ShownPalette()[10].peRed != 10; }},
 };
 
 class InjectedResultTest : public InjectedTest,
@@ -106,7 +111,7 @@ TEST_P(InjectedResultTest, TheCallGivesTheChosenResultAndDoesNothing) {
   const auto& [which, result] = GetParam();
   const InjectedCase& c = kCases[which];
   c.prepare(*this);
-  platform::faults::Set(c.call, result);
+  headless::faults::Set(c.call, result);
   SetLastError(ERROR_SUCCESS);
   EXPECT_EQ(c.make(*this), result);
   EXPECT_NE(std::string(LastErrorText()).find(c.call), std::string::npos) << LastErrorText();

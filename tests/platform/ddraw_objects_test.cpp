@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ddraw_fixture.h"
+#include "headless/call_log.h"
 #include "win/kernel.h"
 #include "win/messages.h"
 
@@ -34,6 +35,8 @@ struct LevelCase {
   HRESULT expected;
 };
 
+constexpr DWORD kNormalLevel = 0x08;  // the shared level, which is not offered
+
 class CooperativeLevelTest : public DirectDrawTest,
                              public ::testing::WithParamInterface<LevelCase> {};
 
@@ -42,9 +45,8 @@ TEST_P(CooperativeLevelTest, AcceptsOnlyValidFlagsForALiveWindow) {
   ASSERT_EQ(DirectDrawCreate(nullptr, &directDraw, nullptr), DD_OK);
   HWND given = c.nullWindow ? nullptr : c.validWindow ? window : NotAWindow();
   EXPECT_EQ(directDraw->SetCooperativeLevel(given, c.flags), c.expected);
-  // Only an accepted exclusive level lets the mode be set.
-  const bool exclusive = c.expected == DD_OK && (c.flags & DDSCL_EXCLUSIVE) != 0;
-  EXPECT_EQ(directDraw->SetDisplayMode(640, 480, 8) == DD_OK, exclusive);
+  // Only an accepted level lets the mode be set.
+  EXPECT_EQ(directDraw->SetDisplayMode(640, 480, 8) == DD_OK, c.expected == DD_OK);
   directDraw->Release();
 }
 
@@ -52,37 +54,20 @@ INSTANTIATE_TEST_SUITE_P(
     Flags, CooperativeLevelTest,
     ::testing::Values(
         LevelCase{"ExclusiveFullScreen", true, false, 0x53, DD_OK},
-        LevelCase{"NormalWithoutWindow", false, true, DDSCL_NORMAL, DD_OK},
-        LevelCase{"NormalWithWindow", true, false, DDSCL_NORMAL, DD_OK},
+        LevelCase{"ExclusiveWithoutExtras", true, false, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN, DD_OK},
+        LevelCase{"Normal", true, false, kNormalLevel, DDERR_INVALIDPARAMS},
         LevelCase{"ExclusiveForNoWindow", false, false, 0x53, DDERR_INVALIDPARAMS},
         LevelCase{"ExclusiveForNullWindow", false, true, 0x53, DDERR_INVALIDPARAMS},
-        LevelCase{"NormalForNoWindow", false, false, DDSCL_NORMAL, DDERR_INVALIDPARAMS},
         LevelCase{"ExclusiveWithoutFullScreen", true, false, DDSCL_EXCLUSIVE, DDERR_INVALIDPARAMS},
         LevelCase{"FullScreenWithoutExclusive", true, false, DDSCL_FULLSCREEN, DDERR_INVALIDPARAMS},
-        LevelCase{"NormalAndExclusive", true, false, DDSCL_NORMAL | 0x11, DDERR_INVALIDPARAMS},
-        LevelCase{"ModeXWithNormal", true, false, DDSCL_NORMAL | DDSCL_ALLOWMODEX,
-                  DDERR_INVALIDPARAMS},
+        LevelCase{"NormalAndExclusive", true, false, kNormalLevel | 0x11, DDERR_INVALIDPARAMS},
         LevelCase{"NoFlags", true, false, 0, DDERR_INVALIDPARAMS},
         LevelCase{"UnknownFlag", true, false, 0x11 | 0x80000, DDERR_INVALIDPARAMS}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ObjectsTest, ExclusiveModeIsOnlyForATopLevelWindow) {
-  HWND child = CreateWindowExA(0, "DDRAW_TEST_WINDOW", "child", WS_VISIBLE, 0, 0, 10, 10, window,
-                               nullptr, GetModuleHandleA(nullptr), nullptr);
-  ASSERT_NE(child, nullptr);
-  ASSERT_EQ(DirectDrawCreate(nullptr, &directDraw, nullptr), DD_OK);
-  EXPECT_EQ(directDraw->SetCooperativeLevel(child, kExclusiveLevel), DDERR_INVALIDPARAMS);
-  EXPECT_EQ(directDraw->SetDisplayMode(640, 480, 8), DDERR_NOCOOPERATIVELEVELSET);
-  EXPECT_EQ(directDraw->SetCooperativeLevel(child, DDSCL_NORMAL), DD_OK);
-  EXPECT_EQ(directDraw->SetCooperativeLevel(window, kExclusiveLevel), DD_OK);
-  directDraw->Release();
-}
-
-TEST_F(ObjectsTest, DisplayModeNeedsTheExclusiveLevelAndTheOneMode) {
+TEST_F(ObjectsTest, DisplayModeNeedsTheLevelAndTheOneMode) {
   ASSERT_EQ(DirectDrawCreate(nullptr, &directDraw, nullptr), DD_OK);
   EXPECT_EQ(directDraw->SetDisplayMode(640, 480, 8), DDERR_NOCOOPERATIVELEVELSET);
-  ASSERT_EQ(directDraw->SetCooperativeLevel(nullptr, DDSCL_NORMAL), DD_OK);
-  EXPECT_EQ(directDraw->SetDisplayMode(640, 480, 8), DDERR_NOEXCLUSIVEMODE);
   ASSERT_EQ(directDraw->SetCooperativeLevel(window, kExclusiveLevel), DD_OK);
   EXPECT_EQ(directDraw->SetDisplayMode(800, 600, 8), DDERR_UNSUPPORTEDMODE);
   EXPECT_EQ(directDraw->SetDisplayMode(640, 480, 16), DDERR_UNSUPPORTEDMODE);
@@ -90,9 +75,8 @@ TEST_F(ObjectsTest, DisplayModeNeedsTheExclusiveLevelAndTheOneMode) {
   EXPECT_FALSE(headless::ScreenTaken());
   EXPECT_EQ(directDraw->SetDisplayMode(640, 480, 8), DD_OK);
   EXPECT_TRUE(headless::ScreenTaken());
-  EXPECT_EQ(directDraw->RestoreDisplayMode(), DD_OK);
-  EXPECT_FALSE(headless::ScreenTaken());
-  directDraw->Release();
+  EXPECT_EQ(directDraw->Release(), 0u);
+  EXPECT_FALSE(headless::ScreenTaken()) << "the screen goes back with the object";
 }
 
 TEST_F(ObjectsTest, ARefusedScreenFailsTheModeWithTheDevicesReason) {
@@ -106,15 +90,29 @@ TEST_F(ObjectsTest, ARefusedScreenFailsTheModeWithTheDevicesReason) {
   directDraw->Release();
 }
 
-TEST_F(ObjectsTest, OnlyOneObjectHasExclusiveModeAtATime) {
+TEST_F(ObjectsTest, OnlyOneDirectDrawObjectLivesAtATime) {
   LPDIRECTDRAW second = nullptr;
   ASSERT_EQ(DirectDrawCreate(nullptr, &directDraw, nullptr), DD_OK);
-  ASSERT_EQ(DirectDrawCreate(nullptr, &second, nullptr), DD_OK);
-  ASSERT_EQ(directDraw->SetCooperativeLevel(window, kExclusiveLevel), DD_OK);
-  EXPECT_EQ(second->SetCooperativeLevel(window, kExclusiveLevel), DDERR_EXCLUSIVEMODEALREADYSET);
+  EXPECT_EQ(DirectDrawCreate(nullptr, &second, nullptr), DDERR_DIRECTDRAWALREADYCREATED);
+  EXPECT_EQ(second, nullptr);
+  EXPECT_EQ(headless::LiveDirectDraw().directDraws, 1);
   directDraw->Release();
-  EXPECT_EQ(second->SetCooperativeLevel(window, kExclusiveLevel), DD_OK);
+  ASSERT_EQ(DirectDrawCreate(nullptr, &second, nullptr), DD_OK) << "once the first is gone";
   second->Release();
+}
+
+// A palette whose DirectDraw object was freed is no later object's.
+TEST_F(ObjectsTest, APaletteOfAnEarlierObjectCannotBeAttached) {
+  TakeScreen();
+  CreateRampPalette();
+  LPDIRECTDRAWPALETTE earlier = palette;
+  surface->Release();
+  directDraw->Release();
+  TakeScreen();
+  EXPECT_EQ(surface->SetPalette(earlier), DDERR_INVALIDOBJECT);
+  EXPECT_EQ(earlier->Release(), 0u);
+  surface->Release();
+  directDraw->Release();
 }
 
 // What a description may not be, for the primary surface.
@@ -192,9 +190,10 @@ TEST_F(ObjectsTest, ThereIsOnlyOnePrimarySurface) {
 
 TEST_F(ObjectsTest, AFailedCreateCanLeaveALostSurfaceForTheCallerToRelease) {
   headless::LeaveSurfaceOnFailedCreate(true);
+  headless::faults::Set("IDirectDraw::CreateSurface", DDERR_GENERIC, 1);
   ASSERT_EQ(DirectDrawCreate(nullptr, &directDraw, nullptr), DD_OK);
   DDSURFACEDESC desc = PrimaryDesc();
-  EXPECT_EQ(directDraw->CreateSurface(&desc, &surface, nullptr), DDERR_NOCOOPERATIVELEVELSET);
+  EXPECT_EQ(directDraw->CreateSurface(&desc, &surface, nullptr), DDERR_GENERIC);
   ASSERT_NE(surface, nullptr);
   DDSURFACEDESC lockDesc{};
   lockDesc.dwSize = sizeof lockDesc;
@@ -207,10 +206,6 @@ TEST_F(ObjectsTest, AFailedCreateCanLeaveALostSurfaceForTheCallerToRelease) {
 TEST_F(ObjectsTest, TheLastReleaseFreesEachObject) {
   TakeScreen();
   CreateRampPalette();
-  EXPECT_EQ(directDraw->AddRef(), 2u);
-  EXPECT_EQ(directDraw->Release(), 1u);
-  EXPECT_EQ(surface->AddRef(), 2u);
-  EXPECT_EQ(surface->Release(), 1u);
   ASSERT_EQ(surface->SetPalette(palette), DD_OK);
   EXPECT_EQ(palette->Release(), 1u) << "the surface holds the palette";
   EXPECT_EQ(headless::LiveDirectDraw().palettes, 1);
@@ -238,9 +233,7 @@ TEST_F(ObjectsTest, SurfacesOutlivingTheirDirectDrawObjectAreLost) {
   // The palette keeps its own entries and can still be changed, with nothing to show them on.
   PALETTEENTRY white{255, 255, 255, 0};
   EXPECT_EQ(palette->SetEntries(0, 7, 1, &white), DD_OK);
-  PALETTEENTRY read{};
-  EXPECT_EQ(palette->GetEntries(0, 7, 1, &read), DD_OK);
-  EXPECT_EQ(read.peRed, 255);
+  EXPECT_EQ(headless::ShownPalette()[7].peRed, 7) << "not shown: the screen went back";
 
   EXPECT_EQ(surface->Release(), 0u);
   EXPECT_EQ(palette->Release(), 0u);
@@ -251,17 +244,16 @@ TEST_F(ObjectsTest, SurfacesOutlivingTheirDirectDrawObjectAreLost) {
 TEST_F(ObjectsTest, ResetFreesWhateverIsLeft) {
   TakeScreen();
   CreateRampPalette();
-  surface->AddRef();
   headless::Reset();
   auto live = headless::LiveDirectDraw();
   EXPECT_EQ(live.directDraws + live.surfaces + live.palettes, 0);
 }
 
 TEST_F(ObjectsTest, CallsAreTracedWithTheirArgumentsAndHexFlags) {
-  platform::trace::Enable(true);
+  headless::trace::Enable(true);
   TakeScreen();
   CreateRampPalette();
-  const auto& calls = platform::trace::Calls();
+  const auto& calls = headless::trace::Calls();
   ASSERT_EQ(calls.size(), 5u);
   std::ostringstream handle;
   handle << "0x" << std::hex << reinterpret_cast<std::uintptr_t>(window);

@@ -1,4 +1,5 @@
-// Palettes: creation, reading and writing ranges of entries, and changes shown at once.
+// Palettes: creation, writing ranges of entries, and changes shown at once. What a palette holds
+// is read from the screen: attached to the primary surface, its colours are shown at once.
 #include <cstring>
 #include <string>
 
@@ -32,24 +33,35 @@ TEST_F(PaletteTest, CreatePaletteRefusesWhatItCannotHonour) {
   EXPECT_EQ(directDraw->CreatePalette(0x0C | 0x100, entries, &made, nullptr), DDERR_UNSUPPORTED);
   EXPECT_EQ(made, nullptr);
   EXPECT_EQ(headless::LiveDirectDraw().palettes, 0);
+}
 
+TEST(PaletteWithoutLevel, CreatePaletteNeedsTheCooperativeLevel) {
+  headless::Reset();
   LPDIRECTDRAW fresh = nullptr;
+  PALETTEENTRY entries[256]{};
+  LPDIRECTDRAWPALETTE made = nullptr;
   ASSERT_EQ(DirectDrawCreate(nullptr, &fresh, nullptr), DD_OK);
   EXPECT_EQ(fresh->CreatePalette(0x0C, entries, &made, nullptr), DDERR_NOCOOPERATIVELEVELSET);
+  EXPECT_EQ(made, nullptr);
   fresh->Release();
+  headless::Reset();
+}
+
+bool ShownPaletteIs(const PALETTEENTRY (&expected)[256]) {
+  auto shown = headless::ShownPalette();
+  return std::memcmp(shown.data(), expected, sizeof expected) == 0;
 }
 
 TEST_F(PaletteTest, InitialColoursComeFromTheArrayOnlyWhenAskedFor) {
   CreateRampPalette();
-  PALETTEENTRY read[256]{};
-  ASSERT_EQ(palette->GetEntries(0, 0, 256, read), DD_OK);
-  EXPECT_EQ(std::memcmp(read, entries, sizeof read), 0);
+  ASSERT_EQ(surface->SetPalette(palette), DD_OK);
+  EXPECT_TRUE(ShownPaletteIs(entries));
 
   LPDIRECTDRAWPALETTE blank = nullptr;
   ASSERT_EQ(directDraw->CreatePalette(DDPCAPS_8BIT, entries, &blank, nullptr), DD_OK);
-  ASSERT_EQ(blank->GetEntries(0, 0, 256, read), DD_OK);
-  PALETTEENTRY zero[256]{};
-  EXPECT_EQ(std::memcmp(read, zero, sizeof read), 0);
+  ASSERT_EQ(surface->SetPalette(blank), DD_OK);
+  const PALETTEENTRY zero[256]{};
+  EXPECT_TRUE(ShownPaletteIs(zero));
   blank->Release();
 }
 
@@ -63,19 +75,19 @@ struct RangeCase {
 
 class PaletteRangeTest : public PaletteTest, public ::testing::WithParamInterface<RangeCase> {};
 
-// Both directions check the same way; a refused write changes nothing.
+// A refused write changes nothing; an accepted one changes exactly the entries it names.
 TEST_P(PaletteRangeTest, EntriesStayWithinTheTable) {
   const RangeCase& c = GetParam();
   CreateRampPalette();
+  ASSERT_EQ(surface->SetPalette(palette), DD_OK);
   PALETTEENTRY buffer[256]{};
   PALETTEENTRY* argument = c.nullEntries ? nullptr : buffer;
-  EXPECT_EQ(palette->GetEntries(c.flags, c.start, c.count, argument), c.expected);
   EXPECT_EQ(palette->SetEntries(c.flags, c.start, c.count, argument), c.expected);
-  PALETTEENTRY after[256]{};
-  ASSERT_EQ(palette->GetEntries(0, 0, 256, after), DD_OK);
-  if (c.expected != DD_OK) {
-    EXPECT_EQ(std::memcmp(after, entries, sizeof after), 0);
-  }
+  PALETTEENTRY expected[256];
+  std::memcpy(expected, entries, sizeof expected);
+  if (c.expected == DD_OK)
+    for (DWORD i = c.start; i < c.start + c.count; ++i) expected[i] = PALETTEENTRY{};
+  EXPECT_TRUE(ShownPaletteIs(expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, PaletteRangeTest,

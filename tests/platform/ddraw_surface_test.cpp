@@ -132,41 +132,21 @@ TEST_F(SurfaceTest, AttachingAPaletteShowsItsColoursAtOnce) {
   EXPECT_EQ(shown[10].peGreen, 245);
   EXPECT_EQ(headless::FramesShown(), 0) << "a palette change is not a program frame";
 
-  LPDIRECTDRAWPALETTE attached = nullptr;
-  ASSERT_EQ(surface->GetPalette(&attached), DD_OK);
-  EXPECT_EQ(attached, palette);
-  EXPECT_EQ(attached->Release(), 2u) << "the caller's and the surface's references remain";
-
   ASSERT_EQ(surface->SetPalette(nullptr), DD_OK);
-  EXPECT_EQ(surface->GetPalette(&attached), DDERR_NOPALETTEATTACHED);
-  EXPECT_EQ(attached, nullptr);
-  EXPECT_EQ(palette->AddRef(), 2u) << "detaching released the surface's reference";
-  palette->Release();
+  EXPECT_EQ(headless::ShownPalette()[10].peRed, 0) << "no palette: nothing but black";
+  EXPECT_EQ(palette->Release(), 0u) << "detaching released the surface's reference";
+  palette = nullptr;
+  EXPECT_EQ(headless::LiveDirectDraw().palettes, 0);
 }
 
 TEST_F(SurfaceTest, SetPaletteRefusesWhatIsNotOneOfItsPalettes) {
   PALETTEENTRY notAPalette[4]{};
   EXPECT_EQ(surface->SetPalette(reinterpret_cast<LPDIRECTDRAWPALETTE>(notAPalette)),
             DDERR_INVALIDOBJECT);
-
-  LPDIRECTDRAW other = nullptr;
-  LPDIRECTDRAWPALETTE foreign = nullptr;
-  ASSERT_EQ(DirectDrawCreate(nullptr, &other, nullptr), DD_OK);
-  ASSERT_EQ(other->SetCooperativeLevel(nullptr, DDSCL_NORMAL), DD_OK);
-  ASSERT_EQ(other->CreatePalette(DDPCAPS_8BIT, entries, &foreign, nullptr), DD_OK);
-  EXPECT_EQ(surface->SetPalette(foreign), DDERR_INVALIDOBJECT);
-  foreign->Release();
-  other->Release();
-  EXPECT_EQ(surface->GetPalette(nullptr), DDERR_INVALIDPARAMS);
-}
-
-TEST_F(SurfaceTest, WithoutTheScreenNothingIsShown) {
-  ASSERT_EQ(directDraw->RestoreDisplayMode(), DD_OK);
-  ASSERT_NE(LockOrNull(), nullptr);
-  ASSERT_EQ(surface->Unlock(nullptr), DD_OK);
-  EXPECT_EQ(headless::FramesShown(), 0);
-  ASSERT_EQ(directDraw->SetDisplayMode(640, 480, 8), DD_OK);
-  EXPECT_EQ(headless::ShownWidth(), 640) << "the surface is visible again with the mode";
+  CreateRampPalette();
+  ASSERT_EQ(palette->Release(), 0u);
+  EXPECT_EQ(surface->SetPalette(palette), DDERR_INVALIDOBJECT) << "a freed palette";
+  palette = nullptr;
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 
 #include "win/types.h"
 
-// A new window that IsWindow accepts; make one after each headless::Reset, before the trace is
-// turned on.
+// A new top-level window for the cooperative level; make one after each headless::Reset, before the
+// trace is turned on.
 HWND CreateTestWindow();
 // A handle that names no window (any more).
 HWND NotAWindow();

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "common/trace.h"
+#include "headless/call_log.h"
 
 inline std::vector<std::string> CallNames() {
   std::vector<std::string> names;
-  for (const std::string& call : platform::trace::Calls())
+  for (const std::string& call : headless::trace::Calls())
     names.push_back(call.substr(0, call.find('(')));
   return names;
 }

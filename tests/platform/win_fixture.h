@@ -50,6 +50,12 @@ class WinTest : public ::testing::Test {
     return DefWindowProcA(window, message, wParam, lParam);
   }
 
+  // Whether the handle names a window: EndPaint checks the handle and changes nothing.
+  static bool IsLiveWindow(HWND window) {
+    PAINTSTRUCT paint{};
+    return EndPaint(window, &paint) != FALSE;
+  }
+
   static std::vector<UINT> MessagesSeen() {
     std::vector<UINT> numbers;
     for (const auto& r : log()) numbers.push_back(r.message);

@@ -6,9 +6,9 @@ namespace {
 
 using Queue = WinTest;
 
-MSG Peek(UINT remove = PM_REMOVE, HWND window = nullptr, UINT first = 0, UINT last = 0) {
+MSG Peek(UINT remove = PM_REMOVE) {
   MSG msg{};
-  EXPECT_TRUE(PeekMessageA(&msg, window, first, last, remove));
+  EXPECT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, remove));
   return msg;
 }
 
@@ -110,45 +110,25 @@ TEST_F(Queue, DesktopEventsForAGoneWindowAreIgnored) {
   EXPECT_TRUE(Empty());
 }
 
-TEST_F(Queue, WindowAndRangeFiltersPickMessages) {
-  HWND a = RegisteredWindow(WS_POPUP);
-  HWND b = Create(WS_POPUP);
-  PostMessageA(a, kAppMessage, 1, 0);
-  PostMessageA(b, WM_CLOSE, 2, 0);
-  PostMessageA(nullptr, kAppMessage, 3, 0);
-  PostMessageA(b, kAppMessage, 4, 0);
-
-  EXPECT_EQ(Peek(PM_REMOVE, b).wParam, 2u);
-  EXPECT_EQ(Peek(PM_REMOVE, nullptr, kAppMessage, kAppMessage).wParam, 1u);
-  EXPECT_EQ(Peek(PM_REMOVE, reinterpret_cast<HWND>(-1)).wParam, 3u) << "thread messages only";
-  MSG msg;
-  EXPECT_FALSE(PeekMessageA(&msg, a, 0, 0, PM_REMOVE));
-  EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_CREATE, WM_CLOSE, PM_REMOVE));
-  EXPECT_EQ(Peek().wParam, 4u);
-}
-
-TEST_F(Queue, QuitIgnoresTheRangeButNotAWindowFilter) {
-  HWND window = RegisteredWindow(WS_POPUP);
-  PostQuitMessage(0);
-  MSG msg;
-  EXPECT_FALSE(PeekMessageA(&msg, window, 0, 0, PM_REMOVE));
-  EXPECT_EQ(Peek(PM_REMOVE, nullptr, kAppMessage, kAppMessage).message, WM_QUIT);
-}
-
-TEST_F(Queue, QuitWaitsOnlyForMessagesTheFilterWants) {
+// Only the whole queue is offered: a window filter or a range is refused, the message stays.
+TEST_F(Queue, PeekRefusesNoRecordAFilterAndARange) {
   HWND window = RegisteredWindow(WS_POPUP);
   PostMessageA(window, kAppMessage, 0, 0);
-  PostQuitMessage(0);
-  EXPECT_EQ(Peek(PM_REMOVE, nullptr, WM_CLOSE, WM_CLOSE).message, WM_QUIT);
+  struct Refused {
+    bool record;
+    HWND window;
+    UINT first, last;
+  };
+  for (const Refused& c :
+       {Refused{false, nullptr, 0, 0}, Refused{true, window, 0, 0},
+        Refused{true, reinterpret_cast<HWND>(-1), 0, 0},
+        Refused{true, nullptr, kAppMessage, kAppMessage}, Refused{true, nullptr, 0, WM_CLOSE}}) {
+    MSG msg{};
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(PeekMessageA(c.record ? &msg : nullptr, c.window, c.first, c.last, PM_REMOVE));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  }
   EXPECT_EQ(Peek().message, kAppMessage);
-}
-
-TEST_F(Queue, PeekRefusesNoRecordAndUnknownWindowFilter) {
-  EXPECT_FALSE(PeekMessageA(nullptr, nullptr, 0, 0, PM_REMOVE));
-  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
-  MSG msg;
-  EXPECT_FALSE(PeekMessageA(&msg, reinterpret_cast<HWND>(0x1234), 0, 0, PM_REMOVE));
-  EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
 }
 
 TEST_F(Queue, PostingToAWindowThatDoesNotExistFails) {
@@ -187,20 +167,14 @@ TEST_F(Queue, DispatchWithoutAWindowToRunIsZero) {
   EXPECT_EQ(DispatchMessageA(nullptr), 0);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
   EXPECT_TRUE(log().empty());
-  EXPECT_TRUE(IsWindow(window));
+  EXPECT_TRUE(IsLiveWindow(window));
 }
 
-TEST_F(Queue, TranslatePostsACharacterForACharacterKey) {
+TEST_F(Queue, TranslateLeavesTheQueueAsItWas) {
   HWND window = RegisteredWindow(WS_POPUP);
-  MSG key{window, WM_KEYDOWN, 'C', 0, 0, {0, 0}};
-  EXPECT_TRUE(TranslateMessage(&key));
+  PostMessageA(window, WM_CLOSE, 0, 0);
   MSG m = Peek();
-  EXPECT_EQ(m.message, WM_CHAR);
-  EXPECT_EQ(m.wParam, static_cast<WPARAM>('c'));
-  MSG arrow{window, WM_KEYDOWN, VK_LEFT, 0, 0, {0, 0}};
-  EXPECT_TRUE(TranslateMessage(&arrow));
-  MSG other{window, WM_CLOSE, 0, 0, 0, {0, 0}};
-  EXPECT_FALSE(TranslateMessage(&other));
+  EXPECT_FALSE(TranslateMessage(&m));
   EXPECT_FALSE(TranslateMessage(nullptr));
   EXPECT_TRUE(Empty());
 }

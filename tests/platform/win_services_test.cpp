@@ -2,8 +2,7 @@
 // key state, pausing; and the trace and injected failures that every call takes part in.
 #include <sstream>
 
-#include "common/faults.h"
-#include "common/trace.h"
+#include "headless/call_log.h"
 #include "win_fixture.h"
 
 namespace {
@@ -45,8 +44,8 @@ TEST_F(Services, StockObjectsAreStableDistinctAndNeverWindows) {
   EXPECT_EQ(GetStockObject(BLACK_BRUSH), black);
   EXPECT_NE(static_cast<void*>(icon), static_cast<void*>(arrow));
   EXPECT_NE(GetStockObject(0), black);
-  EXPECT_FALSE(IsWindow(reinterpret_cast<HWND>(icon)));
-  EXPECT_FALSE(IsWindow(reinterpret_cast<HWND>(black)));
+  EXPECT_FALSE(IsLiveWindow(reinterpret_cast<HWND>(icon)));
+  EXPECT_FALSE(IsLiveWindow(reinterpret_cast<HWND>(black)));
 }
 
 TEST_F(Services, UnknownStockRequestsGiveNull) {
@@ -99,7 +98,7 @@ TEST_F(Services, SleepPausesThroughTheDevice) {
 }
 
 TEST_F(Services, EveryCallIsTracedWithItsArguments) {
-  platform::trace::Enable(true);
+  headless::trace::Enable(true);
   ASSERT_NE(Register("WINDOW_CLASS"), 0);
   HWND window =
       CreateWindowExA(WS_EX_TOPMOST, "WINDOW_CLASS", "You can't See This!", WS_POPUP | WS_VISIBLE,
@@ -111,7 +110,7 @@ TEST_F(Services, EveryCallIsTracedWithItsArguments) {
   PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
   DispatchMessageA(&msg);
   LoadIconA(nullptr, IDI_APPLICATION);
-  const auto& calls = platform::trace::Calls();
+  const auto& calls = headless::trace::Calls();
   auto has = [&](const std::string& entry) {
     return std::find(calls.begin(), calls.end(), entry) != calls.end();
   };
@@ -146,11 +145,11 @@ TEST_F(Services, InjectedFailuresGiveTheCallsFailureResult) {
       {"LoadCursorA", [] { return LoadCursorA(nullptr, IDC_ARROW) == nullptr; }},
       {"GetStockObject", [] { return GetStockObject(BLACK_BRUSH) == nullptr; }},
       {"GetModuleHandleA", [] { return GetModuleHandleA(nullptr) == nullptr; }},
-      {"DestroyWindow", [&] { return DestroyWindow(window) == FALSE && IsWindow(window); }},
+      {"DestroyWindow", [&] { return DestroyWindow(window) == FALSE && IsLiveWindow(window); }},
   };
   for (const auto& [name, failed] : calls) {
     SCOPED_TRACE(name);
-    platform::faults::Set(name, ERROR_NOT_ENOUGH_MEMORY, 1);
+    headless::faults::Set(name, ERROR_NOT_ENOUGH_MEMORY, 1);
     EXPECT_TRUE(failed());
     EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_MEMORY);
     MSG left;

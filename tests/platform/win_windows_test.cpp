@@ -1,38 +1,26 @@
 // Windows: creation with WM_CREATE, refusal, destruction with WM_DESTROY, and handles that
 // never come back to life.
-#include "common/faults.h"
+#include "headless/call_log.h"
 #include "win_fixture.h"
 
 namespace {
 
 using Windows = WinTest;
 
-TEST_F(Windows, CreationSendsWmCreateWithItsArgumentsBeforeReturning) {
+TEST_F(Windows, CreationSendsWmCreateToTheLiveWindowBeforeReturning) {
   ASSERT_NE(Register(), 0);
-  CREATESTRUCTA seen{};
   bool existedDuringCreate = false;
-  answer() = [&](HWND window, UINT message, WPARAM, LPARAM lParam) -> LRESULT {
-    if (message == WM_CREATE) {
-      seen = *reinterpret_cast<const CREATESTRUCTA*>(lParam);
-      existedDuringCreate = IsWindow(window) != 0;
-    }
+  answer() = [&](HWND window, UINT message, WPARAM, LPARAM) -> LRESULT {
+    if (message == WM_CREATE) existedDuringCreate = IsLiveWindow(window);
     return 0;
   };
-  int param = 0;
   HWND window = CreateWindowExA(WS_EX_TOPMOST, "TEST_CLASS", "title", WS_POPUP, 10, 20, 300, 200,
-                                nullptr, nullptr, nullptr, &param);
+                                nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(window, nullptr);
   ASSERT_EQ(log().size(), 1u);
   EXPECT_EQ(log()[0].window, window);
   EXPECT_EQ(log()[0].message, WM_CREATE);
   EXPECT_TRUE(existedDuringCreate);
-  EXPECT_EQ(seen.lpCreateParams, &param);
-  EXPECT_EQ(seen.x, 10);
-  EXPECT_EQ(seen.y, 20);
-  EXPECT_EQ(seen.cx, 300);
-  EXPECT_EQ(seen.cy, 200);
-  EXPECT_EQ(seen.dwExStyle, WS_EX_TOPMOST);
-  EXPECT_STREQ(seen.lpszName, "title");
 }
 
 TEST_F(Windows, TopLevelWindowIsOpenedOnTheDevice) {
@@ -49,9 +37,6 @@ TEST_F(Windows, TopLevelWindowIsOpenedOnTheDevice) {
   EXPECT_EQ(open[0].exStyle, WS_EX_TOPMOST);
   EXPECT_EQ(open[0].width, 1024);
   EXPECT_EQ(open[0].height, 768);
-  // A child window stays inside its parent: the device is not asked.
-  EXPECT_NE(Create(WS_VISIBLE, window), nullptr);
-  EXPECT_EQ(headless::OpenWindows().size(), 1u);
 }
 
 TEST_F(Windows, DeviceRefusalFailsCreationWithTheDevicesReason) {
@@ -74,7 +59,7 @@ TEST_F(Windows, RefusedWmCreateDestroysTheWindowAgain) {
   };
   EXPECT_EQ(Create(), nullptr);
   EXPECT_EQ(MessagesSeen(), (std::vector<UINT>{WM_CREATE, WM_DESTROY}));
-  EXPECT_FALSE(IsWindow(created));
+  EXPECT_FALSE(IsLiveWindow(created));
   EXPECT_TRUE(headless::OpenWindows().empty());
   EXPECT_TRUE(Drain().empty()) << "a refused window needs no painting";
 }
@@ -87,25 +72,29 @@ TEST_F(Windows, WmCreateAnswersOtherThanMinusOneAccept) {
   }
 }
 
-TEST_F(Windows, CreationFailsForAParentThatDoesNotExist) {
-  ASSERT_NE(Register(), 0);
+TEST_F(Windows, ChildWindowsAreRefused) {
+  HWND parent = RegisteredWindow();
   HWND gone = Create();
   DestroyWindow(gone);
-  EXPECT_EQ(Create(WS_VISIBLE, gone), nullptr);
-  EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+  for (HWND given : {parent, gone}) {
+    EXPECT_EQ(Create(WS_VISIBLE, given), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  }
+  EXPECT_EQ(headless::OpenWindows().size(), 1u);
+  EXPECT_EQ(MessagesSeen(), (std::vector<UINT>{WM_CREATE, WM_DESTROY})) << "only the destroyed one";
 }
 
 TEST_F(Windows, DestructionSendsWmDestroyDuringTheCallAndClosesTheDeviceWindow) {
   HWND window = RegisteredWindow();
   bool existedDuringDestroy = false;
   answer() = [&](HWND w, UINT message, WPARAM, LPARAM) -> LRESULT {
-    if (message == WM_DESTROY) existedDuringDestroy = IsWindow(w) != 0;
+    if (message == WM_DESTROY) existedDuringDestroy = IsLiveWindow(w);
     return 0;
   };
   EXPECT_TRUE(DestroyWindow(window));
   EXPECT_EQ(MessagesSeen(), std::vector<UINT>{WM_DESTROY});
   EXPECT_TRUE(existedDuringDestroy);
-  EXPECT_FALSE(IsWindow(window));
+  EXPECT_FALSE(IsLiveWindow(window));
   EXPECT_TRUE(headless::OpenWindows().empty());
 }
 
@@ -121,7 +110,6 @@ TEST_F(Windows, DestroyedHandleIsRefusedByEveryCall) {
       {"DispatchMessageA", [&] { return DispatchMessageA(&msg) == 0; }},
       {"BeginPaint", [&] { return BeginPaint(window, &ps) == nullptr; }},
       {"EndPaint", [&] { return EndPaint(window, &ps) == FALSE; }},
-      {"PeekMessageA", [&] { return PeekMessageA(&msg, window, 0, 0, PM_REMOVE) == FALSE; }},
   };
   for (const auto& [name, refused] : calls) {
     SCOPED_TRACE(name);
@@ -129,7 +117,7 @@ TEST_F(Windows, DestroyedHandleIsRefusedByEveryCall) {
     EXPECT_TRUE(refused());
     EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
   }
-  EXPECT_FALSE(IsWindow(window));
+  EXPECT_FALSE(IsLiveWindow(window));
   EXPECT_EQ(DefWindowProcA(window, WM_CLOSE, 0, 0), 0);
   EXPECT_TRUE(log().empty()) << "nothing reaches a destroyed window's procedure";
 }
@@ -148,7 +136,7 @@ TEST_F(Windows, HandlesAreNeverGivenTwice) {
   ASSERT_NE(Register(), 0);
   HWND afterReset = Create();
   EXPECT_EQ(std::count(seen.begin(), seen.end(), afterReset), 0);
-  EXPECT_FALSE(IsWindow(seen.front()));
+  EXPECT_FALSE(IsLiveWindow(seen.front()));
 }
 
 TEST_F(Windows, MadeUpHandlesAreNotWindows) {
@@ -156,23 +144,11 @@ TEST_F(Windows, MadeUpHandlesAreNotWindows) {
   auto id = reinterpret_cast<std::uintptr_t>(window);
   for (std::uintptr_t made : {std::uintptr_t{1}, id + 1, id + 4, ~std::uintptr_t{0}}) {
     HWND fake = reinterpret_cast<HWND>(made);
-    EXPECT_FALSE(IsWindow(fake));
+    EXPECT_FALSE(IsLiveWindow(fake));
     EXPECT_FALSE(DestroyWindow(fake));
   }
-  EXPECT_TRUE(IsWindow(window));
-  EXPECT_FALSE(IsWindow(nullptr));
-}
-
-TEST_F(Windows, DestroyingAParentDestroysItsChildren) {
-  HWND parent = RegisteredWindow();
-  HWND child = Create(WS_VISIBLE, parent);
-  ASSERT_NE(child, nullptr);
-  log().clear();
-  EXPECT_TRUE(DestroyWindow(parent));
-  ASSERT_EQ(log().size(), 2u);
-  EXPECT_EQ(log()[0].window, parent);
-  EXPECT_EQ(log()[1].window, child);
-  EXPECT_FALSE(IsWindow(child));
+  EXPECT_TRUE(IsLiveWindow(window));
+  EXPECT_FALSE(IsLiveWindow(nullptr));
 }
 
 TEST_F(Windows, DestroyingFromWithinWmDestroyHappensOnce) {
@@ -189,7 +165,7 @@ TEST_F(Windows, DefaultHandlingOfCloseDestroysTheWindow) {
   HWND window = RegisteredWindow();
   EXPECT_EQ(DefWindowProcA(window, WM_CLOSE, 0, 0), 0);
   EXPECT_EQ(MessagesSeen(), std::vector<UINT>{WM_DESTROY});
-  EXPECT_FALSE(IsWindow(window));
+  EXPECT_FALSE(IsLiveWindow(window));
 }
 
 TEST_F(Windows, DestroyedWindowsPostedMessagesAreDropped) {

@@ -7,6 +7,6 @@ namespace platform {
 
 void ResetWindowSystem();  // core/win
 void ResetDirectDraw();    // core/ddraw
-void ResetCommon();        // core/common: trace, faults, last error
+void ResetLastError();     // core/common
 
 }  // namespace platform

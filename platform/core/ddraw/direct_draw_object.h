@@ -12,11 +12,9 @@ class DirectDrawObject final : public IDirectDraw {
  public:
   DirectDrawObject();
 
-  ULONG AddRef() override;
   ULONG Release() override;
   HRESULT SetCooperativeLevel(HWND window, DWORD flags) override;
   HRESULT SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel) override;
-  HRESULT RestoreDisplayMode() override;
   HRESULT CreateSurface(LPDDSURFACEDESC desc, LPDIRECTDRAWSURFACE* surface,
                         IUnknown* outer) override;
   HRESULT CreatePalette(DWORD flags, LPPALETTEENTRY entries, LPDIRECTDRAWPALETTE* palette,

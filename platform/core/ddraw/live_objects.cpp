@@ -1,27 +1,16 @@
-// The lists of live DirectDraw objects, their test controls, and ResetDirectDraw.
+// The lists of live DirectDraw objects, and ResetDirectDraw.
 #include "ddraw/live_objects.h"
 
 #include "common/reset.h"
 #include "ddraw/direct_draw_object.h"
 #include "ddraw/palette.h"
 #include "ddraw/surface.h"
-#include "ddraw/test_controls.h"
 
 namespace platform::ddraw {
 
 LiveObjects& Live() {
   static LiveObjects live;
   return live;
-}
-
-void LeaveSurfaceOnFailedCreate(bool leave) {
-  Live().leaveSurfaceOnFailedCreate = leave;
-}
-
-LiveCounts CountLive() {
-  const LiveObjects& live = Live();
-  return {static_cast<int>(live.directDraws.size()), static_cast<int>(live.surfaces.size()),
-          static_cast<int>(live.palettes.size())};
 }
 
 }  // namespace platform::ddraw

@@ -1,9 +1,8 @@
-// Every DirectDraw object, surface and palette not yet freed, and the state they share: which
-// DirectDraw object has the exclusive level, and the tests' choice for failed CreateSurface.
+// Every DirectDraw object, surface and palette not yet freed.
 //
 // The lists let a call check that a pointer it is handed names a live object (instead of
 // following a stale one), let a freed DirectDraw object mark its surfaces lost, and let
-// ResetDirectDraw free whatever a test left behind.
+// ResetDirectDraw free whatever a test left behind; one DirectDraw object lives at a time.
 #pragma once
 
 #include <vector>
@@ -18,8 +17,6 @@ struct LiveObjects {
   std::vector<DirectDrawObject*> directDraws;
   std::vector<Surface*> surfaces;
   std::vector<Palette*> palettes;
-  const DirectDrawObject* exclusiveOwner = nullptr;
-  bool leaveSurfaceOnFailedCreate = false;
 };
 
 LiveObjects& Live();

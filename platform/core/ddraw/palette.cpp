@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-#include "common/trace.h"
 #include "ddraw/call_result.h"
 #include "ddraw/direct_draw_object.h"
 #include "ddraw/live_objects.h"
@@ -15,7 +14,7 @@
 namespace platform::ddraw {
 namespace {
 
-// Shared checks of SetEntries and GetEntries.
+// The checks of SetEntries.
 HRESULT CheckRange(const char* call, DWORD flags, DWORD start, DWORD count,
                    const PALETTEENTRY* entries) {
   if (flags != 0) return Refuse(DDERR_INVALIDPARAMS, call, "flags must be 0");
@@ -32,13 +31,8 @@ Palette::Palette(DirectDrawObject* owner, const std::array<PALETTEENTRY, 256>& e
   Live().palettes.push_back(this);
 }
 
-ULONG Palette::AddRef() {
-  trace::Call("IDirectDrawPalette::AddRef");
-  return Hold();
-}
-
 ULONG Palette::Release() {
-  trace::Call("IDirectDrawPalette::Release");
+  Report("IDirectDrawPalette::Release");
   return Drop();
 }
 
@@ -55,20 +49,10 @@ ULONG Palette::Drop() {
 
 HRESULT Palette::SetEntries(DWORD flags, DWORD start, DWORD count, LPPALETTEENTRY entries) {
   constexpr const char* kCall = "IDirectDrawPalette::SetEntries";
-  trace::Call(kCall, Hex{flags}, start, count, entries);
-  if (auto injected = Injected(kCall)) return *injected;
+  if (auto answer = Report(kCall, FlagsArg{flags}, start, count, entries)) return *answer;
   if (HRESULT refused = CheckRange(kCall, flags, start, count, entries)) return refused;
   std::copy(entries, entries + count, entries_.begin() + start);
   if (owner_ != nullptr) owner_->PaletteChanged(this);
-  return DD_OK;
-}
-
-HRESULT Palette::GetEntries(DWORD flags, DWORD start, DWORD count, LPPALETTEENTRY entries) {
-  constexpr const char* kCall = "IDirectDrawPalette::GetEntries";
-  trace::Call(kCall, Hex{flags}, start, count, entries);
-  if (auto injected = Injected(kCall)) return *injected;
-  if (HRESULT refused = CheckRange(kCall, flags, start, count, entries)) return refused;
-  std::copy(entries_.begin() + start, entries_.begin() + start + count, entries);
   return DD_OK;
 }
 

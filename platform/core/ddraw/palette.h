@@ -13,13 +13,11 @@ class Palette final : public IDirectDrawPalette {
  public:
   Palette(DirectDrawObject* owner, const std::array<PALETTEENTRY, 256>& entries);
 
-  ULONG AddRef() override;
   ULONG Release() override;
   HRESULT SetEntries(DWORD flags, DWORD start, DWORD count, LPPALETTEENTRY entries) override;
-  HRESULT GetEntries(DWORD flags, DWORD start, DWORD count, LPPALETTEENTRY entries) override;
 
-  // References taken and dropped by the core itself (a surface holding its palette): not traced,
-  // since the program did not make these calls.
+  // References taken and dropped by the core itself (a surface holding its palette): not
+  // reported to the call hook, since the program did not make these calls.
   ULONG Hold();
   ULONG Drop();
 

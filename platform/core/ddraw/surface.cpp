@@ -2,11 +2,10 @@
 //
 // Lock hands out the memory, Unlock shows it on the device through the attached palette, and
 // attaching a palette shows the new colours at once. A surface holds one reference to its
-// palette. When its DirectDraw object is freed first the surface is lost: every call but AddRef
-// and Release answers DDERR_SURFACELOST, and its memory lives until its own last Release.
+// palette. When its DirectDraw object is freed first the surface is lost: every call but Release
+// answers DDERR_SURFACELOST, and its memory lives until its own last Release.
 #include "ddraw/surface.h"
 
-#include "common/trace.h"
 #include "ddraw/call_result.h"
 #include "ddraw/direct_draw_object.h"
 #include "ddraw/live_objects.h"
@@ -31,13 +30,8 @@ Surface::Surface(DirectDrawObject* owner)
   Live().surfaces.push_back(this);
 }
 
-ULONG Surface::AddRef() {
-  trace::Call("IDirectDrawSurface::AddRef");
-  return ++references_;
-}
-
 ULONG Surface::Release() {
-  trace::Call("IDirectDrawSurface::Release");
+  Report("IDirectDrawSurface::Release");
   if (--references_ > 0) return references_;
   if (owner_ != nullptr) owner_->ForgetPrimary(this);
   Forget(Live().surfaces, this);
@@ -49,8 +43,7 @@ ULONG Surface::Release() {
 
 HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD flags, HANDLE event) {
   constexpr const char* kCall = "IDirectDrawSurface::Lock";
-  trace::Call(kCall, rect, desc, Hex{flags}, event);
-  if (auto injected = Injected(kCall)) return *injected;
+  if (auto answer = Report(kCall, rect, desc, FlagsArg{flags}, event)) return *answer;
   if (desc == nullptr) return Refuse(DDERR_INVALIDPARAMS, kCall, "the description is null");
   if (desc->dwSize != sizeof(DDSURFACEDESC))
     return Refuse(DDERR_INVALIDPARAMS, kCall, "dwSize is not sizeof(DDSURFACEDESC)");
@@ -75,8 +68,7 @@ HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD flags, HANDLE eve
 
 HRESULT Surface::Unlock(LPVOID memory) {
   constexpr const char* kCall = "IDirectDrawSurface::Unlock";
-  trace::Call(kCall, memory);
-  if (auto injected = Injected(kCall)) return *injected;
+  if (auto answer = Report(kCall, memory)) return *answer;
   if (owner_ == nullptr) return Refuse(DDERR_SURFACELOST, kCall, "the surface is lost");
   if (!locked_) return Refuse(DDERR_NOTLOCKED, kCall, "the surface is not locked");
   if (memory != nullptr && memory != pixels_.data())
@@ -88,8 +80,7 @@ HRESULT Surface::Unlock(LPVOID memory) {
 
 HRESULT Surface::SetPalette(LPDIRECTDRAWPALETTE palette) {
   constexpr const char* kCall = "IDirectDrawSurface::SetPalette";
-  trace::Call(kCall, palette);
-  if (auto injected = Injected(kCall)) return *injected;
+  if (auto answer = Report(kCall, palette)) return *answer;
   if (owner_ == nullptr) return Refuse(DDERR_SURFACELOST, kCall, "the surface is lost");
   Palette* attached = nullptr;
   if (palette != nullptr) {
@@ -104,19 +95,6 @@ HRESULT Surface::SetPalette(LPDIRECTDRAWPALETTE palette) {
   palette_ = attached;
   if (previous != nullptr) previous->Drop();
   Present(false);
-  return DD_OK;
-}
-
-HRESULT Surface::GetPalette(LPDIRECTDRAWPALETTE* palette) {
-  constexpr const char* kCall = "IDirectDrawSurface::GetPalette";
-  trace::Call(kCall, palette);
-  if (palette != nullptr) *palette = nullptr;
-  if (auto injected = Injected(kCall)) return *injected;
-  if (palette == nullptr) return Refuse(DDERR_INVALIDPARAMS, kCall, "the reference is null");
-  if (owner_ == nullptr) return Refuse(DDERR_SURFACELOST, kCall, "the surface is lost");
-  if (palette_ == nullptr) return Refuse(DDERR_NOPALETTEATTACHED, kCall, "no palette attached");
-  palette_->Hold();
-  *palette = palette_;
   return DD_OK;
 }
 

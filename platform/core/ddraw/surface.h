@@ -19,12 +19,10 @@ class Surface final : public IDirectDrawSurface {
   // A surface of `owner`; a null owner makes a lost surface from the start.
   explicit Surface(DirectDrawObject* owner);
 
-  ULONG AddRef() override;
   ULONG Release() override;
   HRESULT Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD flags, HANDLE event) override;
   HRESULT Unlock(LPVOID memory) override;
   HRESULT SetPalette(LPDIRECTDRAWPALETTE palette) override;
-  HRESULT GetPalette(LPDIRECTDRAWPALETTE* palette) override;
 
   // Its DirectDraw object was freed: every later call answers DDERR_SURFACELOST.
   void Lose() { owner_ = nullptr; }

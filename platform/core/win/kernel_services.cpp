@@ -4,21 +4,18 @@
 // is the classic load address of a program's image, a token that is never followed.
 #include <cstdint>
 
+#include "common/call_hook.h"
 #include "common/last_error.h"
-#include "common/trace.h"
 #include "device.h"
-#include "win/injected.h"
 #include "win/kernel.h"
-#include "win/names.h"
 
 void WINAPI Sleep(DWORD milliseconds) {
-  platform::trace::Call("Sleep", milliseconds);
+  platform::ReportCall("Sleep", milliseconds);
   platform::CurrentDevice().Pause(milliseconds);
 }
 
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
-  platform::trace::Call("GetModuleHandleA", platform::win::NameArg{moduleName});
-  if (platform::win::InjectedFailure("GetModuleHandleA")) return nullptr;
+  if (platform::ReportCall("GetModuleHandleA", platform::NameArg{moduleName})) return nullptr;
   if (moduleName != nullptr) {
     platform::Fail(ERROR_MOD_NOT_FOUND, "no module of that name is loaded");
     return nullptr;

@@ -8,9 +8,8 @@
 
 #include <deque>
 
+#include "common/call_hook.h"
 #include "common/last_error.h"
-#include "common/trace.h"
-#include "win/injected.h"
 #include "win/kernel.h"
 #include "win/window_table.h"
 
@@ -32,17 +31,6 @@ Queue& TheQueue() {
 
 }  // namespace
 
-bool MessageFilter::WantsWindow(HWND target) const {
-  if (window == nullptr) return true;
-  if (window == ThreadMessagesOnly()) return target == nullptr;
-  return target == window;
-}
-
-bool MessageFilter::WantsNumber(UINT message) const {
-  if (first == 0 && last == 0) return true;
-  return first <= message && message <= last;
-}
-
 bool Enqueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto& posted = TheQueue().posted;
   if (posted.size() >= kQueueLimit) return false;
@@ -50,20 +38,17 @@ bool Enqueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return true;
 }
 
-bool TakePosted(const MessageFilter& filter, bool remove, MSG& out) {
+bool TakePosted(bool remove, MSG& out) {
   auto& posted = TheQueue().posted;
-  for (auto it = posted.begin(); it != posted.end(); ++it) {
-    if (!filter.WantsWindow(it->hwnd) || !filter.WantsNumber(it->message)) continue;
-    out = *it;
-    if (remove) posted.erase(it);
-    return true;
-  }
-  return false;
+  if (posted.empty()) return false;
+  out = posted.front();
+  if (remove) posted.pop_front();
+  return true;
 }
 
-bool TakeQuit(const MessageFilter& filter, bool remove, MSG& out) {
+bool TakeQuit(bool remove, MSG& out) {
   auto& queue = TheQueue();
-  if (!queue.quitRequested || !filter.WantsWindow(nullptr)) return false;
+  if (!queue.quitRequested) return false;
   out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, 0, POINT{0, 0}};
   if (remove) queue.quitRequested = false;
   return true;
@@ -85,17 +70,14 @@ void ResetQueue() {
 
 }  // namespace platform::win
 
-using namespace platform::win;
-
 BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  platform::trace::Call("PostMessageA", window, message, wParam, lParam);
-  if (InjectedFailure("PostMessageA")) return FALSE;
+  if (platform::ReportCall("PostMessageA", window, message, wParam, lParam)) return FALSE;
   // A null window posts to the thread itself.
-  if (window != nullptr && LookUpWindow(window) == nullptr) {
+  if (window != nullptr && platform::win::LookUpWindow(window) == nullptr) {
     platform::Fail(ERROR_INVALID_WINDOW_HANDLE, "no window has this handle");
     return FALSE;
   }
-  if (!Enqueue(window, message, wParam, lParam)) {
+  if (!platform::win::Enqueue(window, message, wParam, lParam)) {
     platform::Fail(ERROR_NOT_ENOUGH_QUOTA, "the thread's message queue is full");
     return FALSE;
   }
@@ -103,6 +85,6 @@ BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 void WINAPI PostQuitMessage(int exitCode) {
-  platform::trace::Call("PostQuitMessage", exitCode);
-  RequestQuit(exitCode);
+  platform::ReportCall("PostQuitMessage", exitCode);
+  platform::win::RequestQuit(exitCode);
 }

@@ -4,37 +4,18 @@
 // by PeekMessageA from the windows that need painting (window_table.h).
 #pragma once
 
-#include <cstdint>
-
 #include "win/messages.h"
 
 namespace platform::win {
 
-// The window filter that asks only for messages posted to the thread itself.
-inline HWND ThreadMessagesOnly() {
-  return reinterpret_cast<HWND>(static_cast<std::intptr_t>(-1));
-}
-
-// Which messages a PeekMessageA call asks for: one window (null: any, (HWND)-1: only those posted
-// to the thread) and a range of message numbers (0, 0: all).
-struct MessageFilter {
-  HWND window;
-  UINT first;
-  UINT last;
-
-  bool WantsWindow(HWND target) const;
-  bool WantsNumber(UINT message) const;
-};
-
 // Queues a message; false when the queue is full.
 bool Enqueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The oldest posted message that the filter asks for, taken off the queue when `remove`.
-bool TakePosted(const MessageFilter& filter, bool remove, MSG& out);
+// The oldest posted message, taken off the queue when `remove`.
+bool TakePosted(bool remove, MSG& out);
 
-// WM_QUIT, when it was asked for and the filter lets it through (whatever its range: the quit
-// message is never held back by the range).
-bool TakeQuit(const MessageFilter& filter, bool remove, MSG& out);
+// WM_QUIT, when it was asked for; the request is used up when `remove`.
+bool TakeQuit(bool remove, MSG& out);
 
 void RequestQuit(int exitCode);
 

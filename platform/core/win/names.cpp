@@ -1,4 +1,4 @@
-// Reading names safely, and writing them into the call trace.
+// Reading names safely.
 #include "win/names.h"
 
 #include <cctype>
@@ -21,14 +21,6 @@ bool SameClassName(const std::string& a, const std::string& b) {
     if (std::tolower(ca) != std::tolower(cb)) return false;
   }
   return true;
-}
-
-std::ostream& operator<<(std::ostream& out, NameArg arg) {
-  if (arg.name == nullptr) return out << "null";
-  if (IsNumberName(arg.name)) return out << '#' << NumberOf(arg.name);
-  // A trace line shows at most a short text, so an unterminated name cannot run away.
-  auto text = BoundedText(arg.name, 256);
-  return out << '"' << (text ? *text : std::string(arg.name, 256) + "...") << '"';
 }
 
 }  // namespace platform::win

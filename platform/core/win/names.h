@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <ostream>
 #include <string>
 
 #include "win/types.h"
@@ -29,11 +28,5 @@ std::optional<std::string> BoundedText(LPCSTR name, std::size_t limit);
 
 // Class names compare without regard to case, as the platform compares them.
 bool SameClassName(const std::string& a, const std::string& b);
-
-// A name for the call trace: null, #number, or the quoted text.
-struct NameArg {
-  LPCSTR name;
-};
-std::ostream& operator<<(std::ostream& out, NameArg arg);
 
 }  // namespace platform::win

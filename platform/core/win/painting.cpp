@@ -5,14 +5,10 @@
 // gives is a token: nothing in the stand-in draws through it.
 #include <cstring>
 
+#include "common/call_hook.h"
 #include "common/last_error.h"
-#include "common/trace.h"
-#include "win/injected.h"
 #include "win/kernel.h"
-#include "win/trace_args.h"
 #include "win/window_table.h"
-
-using namespace platform::win;
 
 namespace {
 
@@ -24,9 +20,8 @@ HDC ContextOf(std::uintptr_t windowId) {
 }  // namespace
 
 HDC WINAPI BeginPaint(HWND window, PAINTSTRUCT* paint) {
-  platform::trace::Call("BeginPaint", window, RecordArg{paint});
-  if (InjectedFailure("BeginPaint")) return nullptr;
-  Window* w = LookUpWindow(window);
+  if (platform::ReportCall("BeginPaint", window, platform::RecordArg{paint})) return nullptr;
+  platform::win::Window* w = platform::win::LookUpWindow(window);
   if (w == nullptr) {
     platform::Fail(ERROR_INVALID_WINDOW_HANDLE, "no window has this handle");
     return nullptr;
@@ -43,9 +38,8 @@ HDC WINAPI BeginPaint(HWND window, PAINTSTRUCT* paint) {
 }
 
 BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT* paint) {
-  platform::trace::Call("EndPaint", window, RecordArg{paint});
-  if (InjectedFailure("EndPaint")) return FALSE;
-  if (LookUpWindow(window) == nullptr) {
+  if (platform::ReportCall("EndPaint", window, platform::RecordArg{paint})) return FALSE;
+  if (platform::win::LookUpWindow(window) == nullptr) {
     platform::Fail(ERROR_INVALID_WINDOW_HANDLE, "no window has this handle");
     return FALSE;
   }

@@ -3,7 +3,7 @@
 // The count starts at 0; the pointer shows while the count is 0 or more. The device hears only
 // of changes of visibility, when the count crosses from 0 to -1 or back.
 #include "win/pointer.h"
-#include "common/trace.h"
+#include "common/call_hook.h"
 #include "device.h"
 #include "win/input.h"
 
@@ -24,7 +24,7 @@ void ResetPointer() {
 }  // namespace platform::win
 
 int WINAPI ShowCursor(BOOL show) {
-  platform::trace::Call("ShowCursor", show);
+  platform::ReportCall("ShowCursor", show);
   int& count = platform::win::DisplayCount();
   const bool wasVisible = count >= 0;
   count += show ? 1 : -1;

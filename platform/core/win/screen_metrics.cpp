@@ -1,10 +1,10 @@
 // The screen's size: GetSystemMetrics, from the device's desktop.
-#include "common/trace.h"
+#include "common/call_hook.h"
 #include "device.h"
 #include "win/resources.h"
 
 int WINAPI GetSystemMetrics(int index) {
-  platform::trace::Call("GetSystemMetrics", index);
+  platform::ReportCall("GetSystemMetrics", index);
   switch (index) {
     case SM_CXSCREEN:
       return platform::CurrentDevice().DesktopWidth();

@@ -15,5 +15,4 @@ target_sources(platform_core_win PRIVATE
   win/screen_metrics.cpp
   win/stock_objects.cpp
   win/window_classes.cpp
-  win/window_queries.cpp
   win/window_table.cpp)

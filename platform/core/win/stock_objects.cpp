@@ -6,14 +6,11 @@
 // in ranges of their own, at 2 more than a multiple of 4, so that no window handle is ever one.
 #include <cstdint>
 
+#include "common/call_hook.h"
 #include "common/last_error.h"
-#include "common/trace.h"
-#include "win/injected.h"
 #include "win/kernel.h"
 #include "win/names.h"
 #include "win/resources.h"
-
-using namespace platform::win;
 
 namespace {
 
@@ -43,15 +40,14 @@ Handle Token(std::uintptr_t base, unsigned number) {
 
 // The resource number of a stock request, or 0 when the request cannot be one.
 WORD StockNumber(HINSTANCE instance, LPCSTR name) {
-  if (instance != nullptr || name == nullptr || !IsNumberName(name)) return 0;
-  return NumberOf(name);
+  if (instance != nullptr || name == nullptr || !platform::win::IsNumberName(name)) return 0;
+  return platform::win::NumberOf(name);
 }
 
 }  // namespace
 
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name) {
-  platform::trace::Call("LoadIconA", instance, NameArg{name});
-  if (InjectedFailure("LoadIconA")) return nullptr;
+  if (platform::ReportCall("LoadIconA", instance, platform::NameArg{name})) return nullptr;
   WORD number = StockNumber(instance, name);
   if (!IsStockIcon(number)) {
     platform::Fail(ERROR_RESOURCE_NAME_NOT_FOUND, "there is no such icon");
@@ -61,8 +57,7 @@ HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name) {
 }
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name) {
-  platform::trace::Call("LoadCursorA", instance, NameArg{name});
-  if (InjectedFailure("LoadCursorA")) return nullptr;
+  if (platform::ReportCall("LoadCursorA", instance, platform::NameArg{name})) return nullptr;
   WORD number = StockNumber(instance, name);
   if (!IsStockCursor(number)) {
     platform::Fail(ERROR_RESOURCE_NAME_NOT_FOUND, "there is no such pointer");
@@ -72,8 +67,7 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name) {
 }
 
 HGDIOBJ WINAPI GetStockObject(int object) {
-  platform::trace::Call("GetStockObject", object);
-  if (InjectedFailure("GetStockObject")) return nullptr;
+  if (platform::ReportCall("GetStockObject", object)) return nullptr;
   if (!IsStockObject(object)) {
     platform::Fail(ERROR_INVALID_PARAMETER, "there is no such stock object");
     return nullptr;

@@ -3,14 +3,13 @@
 // A class is registered once under its name and never unregistered; windows name it by its text
 // (compared without case, as the platform does) or by the atom it was given. The record is
 // checked before anything is kept: its size must be the record's own, and it needs a procedure
-// and a name. The name and the record's other fields are copied, so the caller's record may go.
+// and a name. The name and the procedure are copied, so the caller's record may go.
 #include "win/window_classes.h"
 
 #include <vector>
 
+#include "common/call_hook.h"
 #include "common/last_error.h"
-#include "common/trace.h"
-#include "win/injected.h"
 #include "win/kernel.h"
 #include "win/names.h"
 
@@ -27,14 +26,16 @@ std::vector<WindowClass>& Classes() {
   return classes;
 }
 
-void TraceRegistration(const WNDCLASSEXA* wc) {
-  if (!trace::Enabled()) return;
-  if (wc == nullptr) return trace::Call("RegisterClassExA", nullptr);
-  // A record of the wrong size may be shorter than ours: only its size field is read.
-  if (wc->cbSize != sizeof(WNDCLASSEXA)) return trace::Call("RegisterClassExA", wc->cbSize);
-  trace::Call("RegisterClassExA", wc->cbSize, wc->style, wc->lpfnWndProc, wc->cbClsExtra,
-              wc->cbWndExtra, wc->hInstance, wc->hIcon, wc->hCursor, wc->hbrBackground,
-              NameArg{wc->lpszMenuName}, NameArg{wc->lpszClassName}, wc->hIconSm);
+// Reports the call with the record's fields. A record of the wrong size may be shorter than
+// ours: only its size field is read then.
+std::optional<std::int64_t> ReportRegistration(const WNDCLASSEXA* wc) {
+  constexpr const char* kCall = "RegisterClassExA";
+  if (InstalledCallHook() == nullptr) return std::nullopt;
+  if (wc == nullptr) return ReportCall(kCall, nullptr);
+  if (wc->cbSize != sizeof(WNDCLASSEXA)) return ReportCall(kCall, wc->cbSize);
+  return ReportCall(kCall, wc->cbSize, wc->style, wc->lpfnWndProc, wc->cbClsExtra, wc->cbWndExtra,
+                    wc->hInstance, wc->hIcon, wc->hCursor, wc->hbrBackground,
+                    NameArg{wc->lpszMenuName}, NameArg{wc->lpszClassName}, wc->hIconSm);
 }
 
 }  // namespace
@@ -59,12 +60,9 @@ void ResetClasses() {
 
 }  // namespace platform::win
 
-using namespace platform::win;
-
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wc) {
   using platform::Fail;
-  TraceRegistration(wc);
-  if (InjectedFailure("RegisterClassExA")) return 0;
+  if (platform::win::ReportRegistration(wc)) return 0;
   if (wc == nullptr) {
     Fail(ERROR_INVALID_PARAMETER, "no class record");
     return 0;
@@ -82,22 +80,21 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wc) {
     Fail(ERROR_INVALID_PARAMETER, "the class asks for a negative number of extra bytes");
     return 0;
   }
-  auto name = BoundedText(wc->lpszClassName, kMaxClassName);
+  auto name = platform::win::BoundedText(wc->lpszClassName, platform::win::kMaxClassName);
   if (!name) {
     Fail(ERROR_INVALID_PARAMETER, "the class needs a name of at most 256 characters");
     return 0;
   }
-  if (LookUpClass(wc->lpszClassName) != nullptr) {
+  if (platform::win::LookUpClass(wc->lpszClassName) != nullptr) {
     Fail(ERROR_CLASS_ALREADY_EXISTS, "a class named \"" + *name + "\" is registered already");
     return 0;
   }
-  auto& classes = Classes();
-  if (classes.size() >= kMaxAtoms) {
+  auto& classes = platform::win::Classes();
+  if (classes.size() >= platform::win::kMaxAtoms) {
     Fail(ERROR_NOT_ENOUGH_MEMORY, "no class atom is left");
     return 0;
   }
-  ATOM atom = static_cast<ATOM>(kFirstAtom + classes.size());
-  classes.push_back(WindowClass{atom, *name, wc->style, wc->lpfnWndProc, wc->hInstance, wc->hIcon,
-                                wc->hCursor, wc->hbrBackground, wc->hIconSm});
+  ATOM atom = static_cast<ATOM>(platform::win::kFirstAtom + classes.size());
+  classes.push_back(platform::win::WindowClass{atom, *name, wc->lpfnWndProc});
   return atom;
 }

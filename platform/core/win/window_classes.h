@@ -7,16 +7,11 @@
 
 namespace platform::win {
 
+// What a window of the class needs: the rest of the record is checked and not kept.
 struct WindowClass {
   ATOM atom;
   std::string name;
-  UINT style;
   WNDPROC procedure;
-  HINSTANCE instance;
-  HICON icon;
-  HCURSOR cursor;
-  HBRUSH background;
-  HICON smallIcon;
 };
 
 // The class registered under this name (compared without case) or atom; null when none is.

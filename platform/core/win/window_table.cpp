@@ -47,12 +47,6 @@ void RemoveWindow(std::uintptr_t id) {
   Windows().windows.erase(id);
 }
 
-std::vector<std::uintptr_t> WindowIds() {
-  std::vector<std::uintptr_t> ids;
-  for (const auto& entry : Windows().windows) ids.push_back(entry.first);
-  return ids;
-}
-
 Window* NextWindowAfter(std::uintptr_t id) {
   auto& windows = Windows().windows;
   auto it = windows.upper_bound(id);

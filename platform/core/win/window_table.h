@@ -7,25 +7,18 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "win/messages.h"
 
 namespace platform::win {
 
+// What the rules need of a window; the device keeps its description (device.h).
 struct Window {
   std::uintptr_t id;
   WNDPROC procedure;
-  std::string className;
-  std::string title;
-  DWORD style;
-  DWORD exStyle;
-  int x, y, width, height;
-  std::uintptr_t parent;  // 0 for a top-level window
-  bool onDevice;          // a top-level window that the device opened
-  bool needsPaint;        // WM_PAINT is due
-  bool destroying;        // WM_DESTROY has been sent, the window is on its way out
+  int width, height;  // the client area that BeginPaint reports
+  bool needsPaint;    // WM_PAINT is due
+  bool destroying;    // WM_DESTROY has been sent, the window is on its way out
 };
 
 inline HWND HandleOf(std::uintptr_t id) {
@@ -44,10 +37,6 @@ Window* LookUpWindow(std::uintptr_t id);
 HWND AddWindow(Window window);
 void RemoveWindow(std::uintptr_t id);
 
-// The handles of all windows, oldest first: a copy, for walks during which procedures run and
-// the table may change.
-std::vector<std::uintptr_t> WindowIds();
-
 // The oldest window with a handle after `id` (0: the oldest of all), or null. For walks that
 // change nothing, without copying the table.
 Window* NextWindowAfter(std::uintptr_t id);
@@ -57,8 +46,8 @@ void ResetWindows();
 // Runs the window's procedure; 0 when the window no longer exists.
 LRESULT Deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Destroys a window and its children: WM_DESTROY to each, the device window closed, its posted
-// messages dropped, its handle invalid. Nothing happens for a window already on its way out.
-void DestroyWindowTree(std::uintptr_t id);
+// Destroys a window: the device window closed, WM_DESTROY sent, its posted messages dropped, its
+// handle invalid. Nothing happens for a window already on its way out.
+void DestroyWindowById(std::uintptr_t id);
 
 }  // namespace platform::win

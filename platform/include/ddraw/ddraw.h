@@ -14,18 +14,14 @@ constexpr HRESULT DD_OK = 0;
 constexpr HRESULT DDERR_GENERIC = -0x7789FFFB;
 constexpr HRESULT DDERR_INVALIDPARAMS = -0x7789FFA9;
 constexpr HRESULT DDERR_INVALIDOBJECT = -0x7789FF7E;
-constexpr HRESULT DDERR_OUTOFMEMORY = -0x7789FFF2;
 constexpr HRESULT DDERR_UNSUPPORTED = -0x7789FFAD;
 constexpr HRESULT DDERR_UNSUPPORTEDMODE = -0x7789FF6E;
 constexpr HRESULT DDERR_NOCOOPERATIVELEVELSET = -0x7789FF3C;
-constexpr HRESULT DDERR_NOEXCLUSIVEMODE = -0x7789FF1F;
-constexpr HRESULT DDERR_EXCLUSIVEMODEALREADYSET = -0x7789FE5D;
+constexpr HRESULT DDERR_DIRECTDRAWALREADYCREATED = -0x7789FD9A;
 constexpr HRESULT DDERR_PRIMARYSURFACEALREADYEXISTS = -0x7789FE8C;
 constexpr HRESULT DDERR_SURFACEBUSY = -0x7789FE9A;
 constexpr HRESULT DDERR_NOTLOCKED = -0x7789FDE2;
-constexpr HRESULT DDERR_NODIRECTDRAWHW = -0x7789FDE6;
 constexpr HRESULT DDERR_SURFACELOST = -0x7789FE42;
-constexpr HRESULT DDERR_NOPALETTEATTACHED = -0x7789FF2B;
 
 // One palette entry: red, green, blue, flags.
 struct PALETTEENTRY {
@@ -70,7 +66,6 @@ constexpr DWORD DDSCAPS_PRIMARYSURFACE = 0x00000200;
 // SetCooperativeLevel flags.
 constexpr DWORD DDSCL_FULLSCREEN = 0x00000001;
 constexpr DWORD DDSCL_ALLOWREBOOT = 0x00000002;
-constexpr DWORD DDSCL_NORMAL = 0x00000008;
 constexpr DWORD DDSCL_EXCLUSIVE = 0x00000010;
 constexpr DWORD DDSCL_ALLOWMODEX = 0x00000040;
 
@@ -85,13 +80,10 @@ struct GUID;
 struct IUnknown;
 
 struct IDirectDrawPalette {
-  virtual ULONG AddRef() = 0;
   // Drops one reference; the object is freed when none is left. The references left.
   virtual ULONG Release() = 0;
   // Copies count entries from entries into the palette from index start; flags must be 0.
   virtual HRESULT SetEntries(DWORD flags, DWORD start, DWORD count, LPPALETTEENTRY entries) = 0;
-  // Copies count entries of the palette from index start into entries; flags must be 0.
-  virtual HRESULT GetEntries(DWORD flags, DWORD start, DWORD count, LPPALETTEENTRY entries) = 0;
 
  protected:
   ~IDirectDrawPalette() = default;
@@ -99,7 +91,7 @@ struct IDirectDrawPalette {
 typedef IDirectDrawPalette* LPDIRECTDRAWPALETTE;
 
 struct IDirectDrawSurface {
-  virtual ULONG AddRef() = 0;
+  // Drops one reference; the last one frees the surface and its hold on its palette.
   virtual ULONG Release() = 0;
   // Locks the surface (rect must be null: the whole surface) and fills in desc, whose dwSize must
   // be set, with the memory's address and pitch. A locked surface cannot be locked again.
@@ -109,8 +101,6 @@ struct IDirectDrawSurface {
   virtual HRESULT Unlock(LPVOID memory) = 0;
   // Attaches a palette (held by the surface) in place of the previous one; null detaches.
   virtual HRESULT SetPalette(LPDIRECTDRAWPALETTE palette) = 0;
-  // The attached palette, with a reference for the caller.
-  virtual HRESULT GetPalette(LPDIRECTDRAWPALETTE* palette) = 0;
 
  protected:
   ~IDirectDrawSurface() = default;
@@ -118,15 +108,12 @@ struct IDirectDrawSurface {
 typedef IDirectDrawSurface* LPDIRECTDRAWSURFACE;
 
 struct IDirectDraw {
-  virtual ULONG AddRef() = 0;
   // Dropping the last reference frees the object and gives the screen back to the desktop.
   virtual ULONG Release() = 0;
-  // Sets how the object shares the display with the given top-level window.
+  // Takes the display for the given window: DDSCL_EXCLUSIVE with DDSCL_FULLSCREEN.
   virtual HRESULT SetCooperativeLevel(HWND window, DWORD flags) = 0;
-  // Sets the display mode; needs the exclusive cooperative level first.
+  // Sets the display mode; needs the cooperative level first.
   virtual HRESULT SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel) = 0;
-  // Sets the display mode back to the desktop's.
-  virtual HRESULT RestoreDisplayMode() = 0;
   // Creates a surface from desc (dwSize set); only the one primary surface is offered.
   virtual HRESULT CreateSurface(LPDDSURFACEDESC desc, LPDIRECTDRAWSURFACE* surface,
                                 IUnknown* outer) = 0;
@@ -139,5 +126,5 @@ struct IDirectDraw {
 };
 typedef IDirectDraw* LPDIRECTDRAW;
 
-// Creates the DirectDraw object of the display; guid and outer must be null.
+// Creates the DirectDraw object of the display, one at a time; guid and outer must be null.
 HRESULT WINAPI DirectDrawCreate(GUID* guid, LPDIRECTDRAW* directDraw, IUnknown* outer);

@@ -30,22 +30,6 @@ struct MSG {
   POINT pt;
 };
 
-// What WM_CREATE's lParam points to: the arguments the window is being created with.
-struct CREATESTRUCTA {
-  LPVOID lpCreateParams;
-  HINSTANCE hInstance;
-  HMENU hMenu;
-  HWND hwndParent;
-  int cy;
-  int cx;
-  int y;
-  int x;
-  LONG style;
-  LPCSTR lpszName;
-  LPCSTR lpszClass;
-  DWORD dwExStyle;
-};
-
 struct PAINTSTRUCT {
   HDC hdc;
   BOOL fErase;
@@ -72,13 +56,6 @@ constexpr UINT WM_DESTROY = 0x0002;
 constexpr UINT WM_PAINT = 0x000F;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUIT = 0x0012;
-constexpr UINT WM_NCHITTEST = 0x0084;
-constexpr UINT WM_KEYDOWN = 0x0100;
-constexpr UINT WM_KEYUP = 0x0101;
-constexpr UINT WM_CHAR = 0x0102;
-
-// WM_NCHITTEST answers: where on the window a point lies.
-constexpr LRESULT HTCLIENT = 1;
 
 // PeekMessageA options.
 constexpr UINT PM_NOREMOVE = 0x0000;
@@ -90,7 +67,8 @@ constexpr int SW_SHOWDEFAULT = 10;
 // Registers a window class; the class atom, or 0 when the record is refused.
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wc);
 
-// Creates a window of a registered class; WM_CREATE reaches its procedure before this returns.
+// Creates a top-level window (parent null) of a registered class; WM_CREATE reaches its procedure
+// before this returns.
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
                             int y, int width, int height, HWND parent, HMENU menu,
                             HINSTANCE instance, LPVOID param);
@@ -98,20 +76,15 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
 // Destroys a window; WM_DESTROY reaches its procedure during the call. The handle is then invalid.
 BOOL WINAPI DestroyWindow(HWND window);
 
-// Whether a handle names a window that exists.
-BOOL WINAPI IsWindow(HWND window);
-
-// The parent of a child window; null for a top-level window, or for a handle that names none.
-HWND WINAPI GetParent(HWND window);
-
 // Default handling of a message; WM_CLOSE destroys the window.
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Takes (PM_REMOVE) or looks at the next message of the thread's queue; never waits.
-// Non-zero when a message was found.
+// Takes (PM_REMOVE) or looks at the next message of the thread's queue; never waits. The window
+// must be null and the range 0, 0: the whole queue. Non-zero when a message was found.
 BOOL WINAPI PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMsg);
 
-// Turns key messages into character messages; non-zero when it posted one.
+// Turns key messages into character messages; non-zero when it posted one. The device posts no
+// key messages, so there is never one to post.
 BOOL WINAPI TranslateMessage(const MSG* msg);
 
 // Runs the window procedure of the message's window; its result.

@@ -2,9 +2,8 @@
 //
 // The headless device is a real device in memory: it keeps the picture that the program last
 // showed, the palette it was shown through, the pointer's visibility and the window it opened,
-// and its keyboard and clock are driven by the test. Together with the core's trace
-// (common/trace.h) and injected results (common/faults.h), this is how tests see what a person
-// would see.
+// and its keyboard and clock are driven by the test. Together with the call trace and the
+// refusals on request (headless/call_log.h), this is how tests see what a person would see.
 #pragma once
 
 #include <array>
@@ -14,13 +13,12 @@
 #include <vector>
 
 #include "ddraw/ddraw.h"
-#include "ddraw/test_controls.h"
 #include "device.h"
 
 namespace headless {
 
-// A fresh platform, as at process start: the core's state, the trace (off), the injected
-// results, and the device's own state (desktop 1024 x 768, no key down, clock at 0).
+// A fresh platform, as at process start: the core's state, the trace (off), the refusals, and
+// the device's own state (desktop 1024 x 768, no key down, clock at 0).
 void Reset();
 
 void SetDesktopSize(int width, int height);
@@ -45,12 +43,17 @@ void Expose();
 void FailOpenWindow(std::string why);
 void FailTakeScreen(std::string why);
 
-// Whether a failed IDirectDraw::CreateSurface leaves a lost surface in the caller's reference (the
-// caller must release it) instead of clearing it. Off after Reset.
+// Whether an IDirectDraw::CreateSurface failed on request (headless::faults) leaves a lost surface
+// in the caller's reference (the caller must release it) instead of clearing it. Off after Reset.
 void LeaveSurfaceOnFailedCreate(bool leave);
 
 // DirectDraw objects, surfaces and palettes created and not yet freed by their last Release.
-platform::ddraw::LiveCounts LiveDirectDraw();
+struct LiveCounts {
+  int directDraws;
+  int surfaces;
+  int palettes;
+};
+LiveCounts LiveDirectDraw();
 
 // What the device holds.
 bool PointerVisible();
@@ -66,7 +69,8 @@ std::vector<BYTE> ShownPixels();
 std::array<PALETTEENTRY, 256> ShownPalette();
 std::vector<BYTE> ShownRgb();
 
-// Writes the shown picture as an RGB PNG; false with a reason when it cannot.
+// Writes the shown picture as an indexed PNG (its palette indices and the palette it was shown
+// through); false with a reason when it cannot.
 bool WritePng(const std::string& path, std::string& why);
 
 }  // namespace headless
