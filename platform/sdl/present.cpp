@@ -4,7 +4,7 @@
 // diffs the new frame against it and converts, scales and sends only the changed box (the brush
 // changes one 8 x 8 box per frame). A palette change, a new surface (full screen taken or left,
 // window resized) or an exposed window redraws everything once. The window surface is plain
-// memory that SDL sends to the display server (no GL context, see video.cpp), and nothing here
+// memory sent to the display server with no GL context (window_surface.cpp), and nothing here
 // allocates except when the layout changes. Nothing waits for the display's refresh.
 //
 // For measurements from outside, an opt-in frame log (SPRAY_FRAME_LOG, see LogFrameShown) records
@@ -51,38 +51,10 @@ void Layout() {
     s.sourceRow[r] = SourceOf(r, s.pictureHeight, s.layout.height);
 }
 
-bool IsTrueColour(const SDL_Surface* surface) {
-  return !SDL_ISPIXELFORMAT_INDEXED(surface->format->format) && surface->format->BytesPerPixel >= 2;
-}
-
-// The surface to draw the window's picture into: SDL's window surface, or the own X11 path's
-// where SDL refuses the screen's format. Null with the reason when neither can show it.
-SDL_Surface* WindowSurface(SDL_Window* window, std::string& why) {
-  auto& s = State();
-  if (!s.ownX11Present) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (surface != nullptr && IsTrueColour(surface)) {
-      const SDL_PixelFormat* f = surface->format;
-      s.channels = ChannelMasks{f->Rmask, f->Gmask, f->Bmask};
-      return surface;
-    }
-  }
-  SDL_Surface* own = X11Surface(window, s.channels, why);
-  s.ownX11Present = own != nullptr;
-  return own;
-}
-
-void Send(SDL_Window* window, const SDL_Rect* rects, int count) {
-  if (State().ownX11Present)
-    X11Send(rects, count);
-  else
-    SDL_UpdateWindowSurfaceRects(window, rects, count);
-}
-
 // The window's surface, with the layout and colours made to fit it; null when there is none.
-SDL_Surface* Target(SDL_Window* window, std::string& why) {
+SDL_Surface* Target(SDL_Window* window) {
   auto& s = State();
-  SDL_Surface* surface = WindowSurface(window, why);
+  SDL_Surface* surface = WindowSurface(window);
   if (surface == nullptr) return nullptr;
   if (surface != s.surface || surface->w != s.surfaceWidth || surface->h != s.surfaceHeight ||
       surface->format->format != s.surfaceFormat) {
@@ -90,6 +62,7 @@ SDL_Surface* Target(SDL_Window* window, std::string& why) {
     s.surfaceWidth = surface->w;
     s.surfaceHeight = surface->h;
     s.surfaceFormat = surface->format->format;
+    s.channels = SurfaceChannels(surface);
     MapPalette();
     Layout();
     s.redrawAll = true;
@@ -207,15 +180,13 @@ void RedrawAll() {
   auto& s = State();
   SDL_Window* window = PresentedWindow();
   if (window == nullptr) return;
-  std::string why;
-  SDL_Surface* surface = Target(window, why);
+  SDL_Surface* surface = Target(window);
   if (surface == nullptr) return;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   FillBlackAround(surface);
   if (s.pictureWidth > 0) Draw(surface, Box{0, 0, s.pictureWidth, s.pictureHeight});
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  const SDL_Rect whole{0, 0, surface->w, surface->h};
-  Send(window, &whole, 1);
+  SendWindowSurface(window, nullptr, 0);
   s.redrawAll = false;
 }
 
@@ -237,8 +208,7 @@ bool Put(const platform::Frame& frame) {
 
   SDL_Window* window = PresentedWindow();
   if (window == nullptr) return false;
-  std::string why;
-  SDL_Surface* surface = Target(window, why);
+  SDL_Surface* surface = Target(window);
   if (surface == nullptr) return false;
   if (coloursChanged) {
     MapPalette();
@@ -252,7 +222,7 @@ bool Put(const platform::Frame& frame) {
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   const SDL_Rect sent = Draw(surface, changed);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  if (sent.w > 0) Send(window, &sent, 1);
+  if (sent.w > 0) SendWindowSurface(window, &sent, 1);
   return true;
 }
 
@@ -281,11 +251,6 @@ void LogFrameShown() {
 }
 
 }  // namespace
-
-bool CanPresent(SDL_Window* window, std::string& why) {
-  ForgetSurface();
-  return Target(window, why) != nullptr;
-}
 
 void Show(const platform::Frame& frame) {
   if (!Put(frame) || !frame.unlocked) return;

@@ -53,6 +53,8 @@ struct SdlState {
   // SDL's window surface was refused or is no true-colour one: the device's own X11 path
   // (x11_present.cpp) gives the surface instead, in the X visual's format.
   bool ownX11Present = false;
+  ChannelMasks ownX11Channels{0, 0, 0};
+  std::string noSurface;           // why the window has no surface to draw into
   ChannelMasks channels{0, 0, 0};  // the surface's pixel layout, for PixelValue
   PictureLayout layout;
   std::vector<int> sourceColumn;      // picture column shown by each output column of the layout
@@ -83,12 +85,17 @@ void FinishFullScreen();        // makes a pending full-screen request
 void ToggleWindowMode();
 void EndWindowMode(SDL_Window* window);  // back to the full-screen look, still out of full screen
 
+// window_surface.cpp: the memory the window's picture is drawn into (count 0: send all of it).
+SDL_Surface* WindowSurface(SDL_Window* window);
+void SendWindowSurface(SDL_Window* window, const SDL_Rect* rects, int count);
+// The surface's pixel layout; whether the window can show the picture at all, and why not.
+ChannelMasks SurfaceChannels(const SDL_Surface* surface);
+bool CanPresent(SDL_Window* window, std::string& why);
+
 // present.cpp: putting the picture on the window.
 void Show(const platform::Frame& frame);
 void RedrawAll();
 void ForgetSurface();
-// Whether the window can show the picture (a true-colour surface, SDL's or the own X11 path's).
-bool CanPresent(SDL_Window* window, std::string& why);
 
 // keyboard.cpp
 bool IsKeyDown(int virtualKey);

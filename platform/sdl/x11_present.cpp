@@ -153,10 +153,7 @@ SDL_Surface* X11Surface(SDL_Window* window, ChannelMasks& masks, std::string& wh
   auto& t = Target();
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
-    why = "the window is not on an X11 display";
-    return nullptr;
-  }
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
   XWindowAttributes attributes;
   if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0) {
     why = "the X server does not describe the window";
@@ -204,6 +201,11 @@ SDL_Surface* X11Surface(SDL_Window* window, ChannelMasks& masks, std::string& wh
 bool X11Send(const SDL_Rect* rects, int count) {
   auto& t = Target();
   if (t.surface == nullptr) return false;
+  const SDL_Rect whole{0, 0, t.surface->w, t.surface->h};
+  if (count == 0) {
+    rects = &whole;
+    count = 1;
+  }
   for (int i = 0; i < count; ++i) {
     const SDL_Rect& r = rects[i];
     if (r.w <= 0 || r.h <= 0) continue;
