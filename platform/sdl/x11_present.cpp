@@ -36,6 +36,7 @@ struct X11Target {
   bool shared = false;  // the image's memory is shared with the server (XShm)
   XShmSegmentInfo segment{};
   SDL_Surface* surface = nullptr;
+  ChannelMasks masks{0, 0, 0};
 };
 
 X11Target& Target() {
@@ -154,6 +155,14 @@ SDL_Surface* X11Surface(SDL_Window* window, ChannelMasks& masks, std::string& wh
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  int width = 0, height = 0;
+  SDL_GetWindowSizeInPixels(window, &width, &height);
+  if (t.surface != nullptr && t.window == info.info.x11.window && t.surface->w == width &&
+      t.surface->h == height) {
+    masks = t.masks;
+    return t.surface;  // as it was: no question to the server on each frame
+  }
+
   XWindowAttributes attributes;
   if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0) {
     why = "the X server does not describe the window";
@@ -170,16 +179,10 @@ SDL_Surface* X11Surface(SDL_Window* window, ChannelMasks& masks, std::string& wh
           "show the picture";
     return nullptr;
   }
-  masks = ChannelMasks{static_cast<std::uint32_t>(visual->red_mask),
-                       static_cast<std::uint32_t>(visual->green_mask),
-                       static_cast<std::uint32_t>(visual->blue_mask)};
-  int width = 0, height = 0;
-  SDL_GetWindowSizeInPixels(window, &width, &height);
-  if (t.surface != nullptr && t.window == info.info.x11.window && t.surface->w == width &&
-      t.surface->h == height)
-    return t.surface;
-
   X11Release();
+  t.masks = masks = ChannelMasks{static_cast<std::uint32_t>(visual->red_mask),
+                                 static_cast<std::uint32_t>(visual->green_mask),
+                                 static_cast<std::uint32_t>(visual->blue_mask)};
   t.display = info.info.x11.display;
   t.window = info.info.x11.window;
   t.image = MakeSharedImage(t.display, attributes, width, height, t.segment);
