@@ -1,7 +1,8 @@
 // The entry function: start-up, the main loop and shut-down.
 //
 // Each pass of the loop handles one waiting message or, when none waits, runs one frame with the
-// primary surface locked. The loop never waits; the frame's own pauses set the pace. A failed
+// primary surface locked. The loop never waits; the frame's own pauses set the pace, and a frame
+// that cannot lock the surface pauses as long as a frame would. A failed
 // start-up step ends the program with status 1 and one line on stderr saying what failed and
 // why; a normal end returns the quit message's code.
 #include <cstdio>
@@ -27,13 +28,23 @@ int StartupFailed(const char* what) {
   return kStartupFailed;
 }
 
+// A skipped frame takes as long as a frame's own pause, so that a lock that keeps failing does
+// not turn the loop into a busy one.
+constexpr DWORD kSkippedFramePauseMs = 14;
+
 // One frame: clear the surface description, lock the whole primary surface without waiting,
 // spray into it and unlock it again. A lock that fails leaves nothing to draw into: the frame is
-// skipped, nothing is unlocked, and a later pass tries again.
+// skipped and a later pass tries again. A surface still locked (an unlock that failed) is
+// unlocked first, so that the next pass can lock it again.
 void RunFrame() {
   std::memset(&SurfaceDesc, 0, sizeof SurfaceDesc);
   SurfaceDesc.dwSize = sizeof SurfaceDesc;
-  if (Display.primarySurface->Lock(nullptr, &SurfaceDesc, 0, nullptr) != DD_OK) return;
+  const HRESULT locked = Display.primarySurface->Lock(nullptr, &SurfaceDesc, 0, nullptr);
+  if (locked != DD_OK) {
+    if (locked == DDERR_SURFACEBUSY) Display.primarySurface->Unlock(nullptr);
+    Sleep(kSkippedFramePauseMs);
+    return;
+  }
   FrameBuffer = static_cast<BYTE*>(SurfaceDesc.lpSurface);
   AppFrame();
   Display.primarySurface->Unlock(SurfaceDesc.lpSurface);

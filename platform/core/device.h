@@ -5,7 +5,7 @@
 // owns the screen and the keyboard. Exactly one device is linked into a program, and it defines
 // platform::CurrentDevice(); the core never knows which one it is.
 //
-// Every method is called on the program's one thread. A method that can fail returns false and
+// Every service is called on the program's one thread. A service that can fail returns false and
 // puts a one-line reason into `why`; the core turns that into the call's error result.
 #pragma once
 
@@ -41,47 +41,44 @@ enum class DesktopEvent {
   kExposed,         // the window must be painted again
 };
 
-class Device {
- public:
-  virtual ~Device() = default;
-
+// The device's services, as a table that each device fills with its own functions (SDL's video
+// drivers are wired the same way). Every entry must be set.
+struct Device {
   // The desktop's size in pixels, for GetSystemMetrics.
-  virtual int DesktopWidth() = 0;
-  virtual int DesktopHeight() = 0;
+  void (*DesktopSize)(int& width, int& height);
 
   // A top-level window was created or is being destroyed.
-  virtual bool OpenWindow(const WindowDescription& description, std::string& why) = 0;
-  virtual void CloseWindow(std::uintptr_t id) = 0;
+  bool (*OpenWindow)(const WindowDescription& description, std::string& why);
+  void (*CloseWindow)(std::uintptr_t id);
 
   // The pointer's display count crossed zero.
-  virtual void SetPointerVisible(bool visible) = 0;
+  void (*SetPointerVisible)(bool visible);
 
   // Whether the key with this virtual-key code is down at this moment.
-  virtual bool IsKeyDown(int virtualKey) = 0;
+  bool (*IsKeyDown)(int virtualKey);
 
   // Pauses the thread (the headless device advances a virtual clock instead).
-  virtual void Pause(DWORD milliseconds) = 0;
+  void (*Pause)(DWORD milliseconds);
 
   // Exclusive mode for a window: the screen shows width x height at bitsPerPixel from now on.
-  virtual bool TakeScreen(std::uintptr_t windowId, int width, int height, int bitsPerPixel,
-                          std::string& why) = 0;
+  bool (*TakeScreen)(std::uintptr_t windowId, int width, int height, int bitsPerPixel,
+                     std::string& why);
   // Gives the screen back to the desktop as it was.
-  virtual void ReleaseScreen() = 0;
+  void (*ReleaseScreen)();
 
   // Shows a frame of the primary surface. The device copies what it needs before returning.
-  virtual void Show(const Frame& frame) = 0;
+  void (*Show)(const Frame& frame);
+
+  // Takes one waiting desktop event; false when none waits.
+  bool (*NextEvent)(DesktopEvent& event, std::uintptr_t& windowId);
 
   // Hands each desktop event that arrived since the last poll to `sink`. Called by PeekMessageA.
   template <class Sink>
-  void PollEvents(Sink&& sink) {
+  void PollEvents(Sink&& sink) const {
     DesktopEvent event;
     std::uintptr_t windowId;
     while (NextEvent(event, windowId)) sink(event, windowId);
   }
-
- protected:
-  // Takes one waiting desktop event; false when none waits.
-  virtual bool NextEvent(DesktopEvent& event, std::uintptr_t& windowId) = 0;
 };
 
 // The device linked into this program.

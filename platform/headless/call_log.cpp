@@ -27,16 +27,16 @@ struct Refusal {
   int times;
 };
 
-struct CallLog {
+struct CallLogState {
   bool traceOn = false;
   std::vector<std::string> calls;
   std::map<std::string, Refusal, std::less<>> refusals;
   bool leaveSurfaceOnFailedCreate = false;
 };
 
-CallLog& Log() {
-  static CallLog log;
-  return log;
+CallLogState& State() {
+  static CallLogState state;
+  return state;
 }
 
 void PutPointer(std::ostream& out, const void* pointer) {
@@ -105,7 +105,7 @@ void Record(const char* call, std::span<const platform::CallArg> args) {
     separator = ", ";
   }
   out << ')';
-  Log().calls.push_back(out.str());
+  State().calls.push_back(out.str());
 }
 
 bool IsDirectDrawCall(std::string_view call) {
@@ -118,7 +118,7 @@ void FillOutReferences(std::string_view call, std::span<const platform::CallArg>
   for (const platform::CallArg& arg : args) {
     if (arg.kind != platform::CallArg::Kind::kOutReference || arg.pointer == nullptr) continue;
     void* reference = const_cast<void*>(arg.pointer);
-    if (call == "IDirectDraw::CreateSurface" && Log().leaveSurfaceOnFailedCreate) {
+    if (call == "IDirectDraw::CreateSurface" && State().leaveSurfaceOnFailedCreate) {
       LPDIRECTDRAWSURFACE lost = new platform::ddraw::Surface(nullptr);
       std::memcpy(reference, &lost, sizeof lost);
     } else {
@@ -145,7 +145,7 @@ class CallLogHook final : public platform::CallHook {
  public:
   std::optional<std::int64_t> Called(const char* call,
                                      std::span<const platform::CallArg> args) override {
-    CallLog& log = Log();
+    CallLogState& log = State();
     if (log.traceOn) Record(call, args);
     auto it = log.refusals.find(std::string_view(call));
     if (it == log.refusals.end()) return std::nullopt;
@@ -159,44 +159,44 @@ class CallLogHook final : public platform::CallHook {
 // The hook is installed only while it has something to do.
 void UpdateHook() {
   static CallLogHook hook;
-  const CallLog& log = Log();
+  const CallLogState& log = State();
   platform::InstallCallHook(log.traceOn || !log.refusals.empty() ? &hook : nullptr);
 }
 
 }  // namespace
 
 void ResetCallLog() {
-  Log() = CallLog{};
+  State() = CallLogState{};
   UpdateHook();
 }
 
 void LeaveSurfaceOnFailedCreate(bool leave) {
-  Log().leaveSurfaceOnFailedCreate = leave;
+  State().leaveSurfaceOnFailedCreate = leave;
 }
 
 namespace trace {
 void Enable(bool on) {
-  Log().traceOn = on;
+  State().traceOn = on;
   UpdateHook();
 }
 void Clear() {
-  Log().calls.clear();
+  State().calls.clear();
 }
 const std::vector<std::string>& Calls() {
-  return Log().calls;
+  return State().calls;
 }
 }  // namespace trace
 
 namespace faults {
 void Set(const std::string& call, std::int64_t result, int times) {
   if (times == 0)
-    Log().refusals.erase(call);  // no call is to fail: nothing stays set
+    State().refusals.erase(call);  // no call is to fail: nothing stays set
   else
-    Log().refusals[call] = Refusal{result, times};
+    State().refusals[call] = Refusal{result, times};
   UpdateHook();
 }
 void Clear() {
-  Log().refusals.clear();
+  State().refusals.clear();
   UpdateHook();
 }
 }  // namespace faults

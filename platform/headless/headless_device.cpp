@@ -56,78 +56,80 @@ HeadlessState& State() {
   return state;
 }
 
-class HeadlessDevice final : public platform::Device {
- public:
-  int DesktopWidth() override { return State().desktopWidth; }
-  int DesktopHeight() override { return State().desktopHeight; }
+// The device's services (device.h).
 
-  bool OpenWindow(const platform::WindowDescription& description, std::string& why) override {
-    auto& s = State();
-    if (!s.refuseWindow.empty()) {
-      why = s.refuseWindow;
-      return false;
-    }
-    s.windows.push_back(description);
-    return true;
+void DesktopSize(int& width, int& height) {
+  width = State().desktopWidth;
+  height = State().desktopHeight;
+}
+
+bool OpenWindow(const platform::WindowDescription& description, std::string& why) {
+  auto& s = State();
+  if (!s.refuseWindow.empty()) {
+    why = s.refuseWindow;
+    return false;
   }
+  s.windows.push_back(description);
+  return true;
+}
 
-  void CloseWindow(std::uintptr_t id) override {
-    auto& w = State().windows;
-    w.erase(std::remove_if(w.begin(), w.end(), [id](const auto& s) { return s.id == id; }),
-            w.end());
+void CloseWindow(std::uintptr_t id) {
+  std::erase_if(State().windows, [id](const auto& w) { return w.id == id; });
+}
+
+void SetPointerVisible(bool visible) {
+  State().pointerVisible = visible;
+}
+
+bool IsKeyDown(int virtualKey) {
+  auto& s = State();
+  if (s.script) return s.script(virtualKey, s.framesShown);
+  return std::find(s.keysDown.begin(), s.keysDown.end(), virtualKey) != s.keysDown.end();
+}
+
+void Pause(DWORD milliseconds) {
+  if (State().pauseObserver) State().pauseObserver(milliseconds);
+  State().nowMs += milliseconds;
+}
+
+bool TakeScreen(std::uintptr_t, int, int, int, std::string& why) {
+  auto& s = State();
+  if (!s.refuseScreen.empty()) {
+    why = s.refuseScreen;
+    return false;
   }
+  s.screenTaken = true;
+  return true;
+}
 
-  void SetPointerVisible(bool visible) override { State().pointerVisible = visible; }
+void ReleaseScreen() {
+  State().screenTaken = false;
+}
 
-  bool IsKeyDown(int virtualKey) override {
-    auto& s = State();
-    if (s.script) return s.script(virtualKey, s.framesShown);
-    return std::find(s.keysDown.begin(), s.keysDown.end(), virtualKey) != s.keysDown.end();
-  }
+void Show(const platform::Frame& frame) {
+  auto& s = State();
+  s.width = frame.width;
+  s.height = frame.height;
+  s.pixels.resize(static_cast<std::size_t>(frame.width) * frame.height);
+  for (int y = 0; y < frame.height; ++y)
+    std::memcpy(&s.pixels[static_cast<std::size_t>(y) * frame.width],
+                frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.pitch,
+                static_cast<std::size_t>(frame.width));
+  if (frame.palette != nullptr)
+    std::copy(frame.palette, frame.palette + 256, s.palette.begin());
+  else
+    s.palette.fill(PALETTEENTRY{0, 0, 0, 0});
+  if (frame.unlocked) ++s.framesShown;
+}
 
-  void Pause(DWORD milliseconds) override {
-    if (State().pauseObserver) State().pauseObserver(milliseconds);
-    State().nowMs += milliseconds;
-  }
-
-  bool TakeScreen(std::uintptr_t, int, int, int, std::string& why) override {
-    auto& s = State();
-    if (!s.refuseScreen.empty()) {
-      why = s.refuseScreen;
-      return false;
-    }
-    s.screenTaken = true;
-    return true;
-  }
-
-  void ReleaseScreen() override { State().screenTaken = false; }
-
-  void Show(const platform::Frame& frame) override {
-    auto& s = State();
-    s.width = frame.width;
-    s.height = frame.height;
-    s.pixels.resize(static_cast<std::size_t>(frame.width) * frame.height);
-    for (int y = 0; y < frame.height; ++y)
-      std::memcpy(&s.pixels[static_cast<std::size_t>(y) * frame.width],
-                  frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.pitch,
-                  static_cast<std::size_t>(frame.width));
-    if (frame.palette != nullptr)
-      std::copy(frame.palette, frame.palette + 256, s.palette.begin());
-    else
-      s.palette.fill(PALETTEENTRY{0, 0, 0, 0});
-    if (frame.unlocked) ++s.framesShown;
-  }
-
- protected:
-  bool NextEvent(platform::DesktopEvent& event, std::uintptr_t& windowId) override {
-    auto& events = State().events;
-    if (events.empty()) return false;
-    event = events.front().event;
-    windowId = events.front().windowId;
-    events.pop_front();
-    return true;
-  }
-};
+bool NextEvent(platform::DesktopEvent& event, std::uintptr_t& windowId) {
+  auto& events = State().events;
+  if (events.empty()) return false;
+  event = events.front().event;
+  windowId = events.front().windowId;
+  events.pop_front();
+  return true;
+}
 
 std::uintptr_t FirstWindow() {
   const auto& w = State().windows;
@@ -182,7 +184,7 @@ void FailTakeScreen(std::string why) {
 }
 
 LiveCounts LiveDirectDraw() {
-  const platform::ddraw::LiveObjects& live = platform::ddraw::Live();
+  const platform::ddraw::LiveObjects& live = platform::ddraw::State();
   return {static_cast<int>(live.directDraws.size()), static_cast<int>(live.surfaces.size()),
           static_cast<int>(live.palettes.size())};
 }
@@ -228,6 +230,17 @@ std::vector<BYTE> ShownRgb() {
 }  // namespace headless
 
 platform::Device& platform::CurrentDevice() {
-  static headless::HeadlessDevice device;
+  static platform::Device device{
+      .DesktopSize = headless::DesktopSize,
+      .OpenWindow = headless::OpenWindow,
+      .CloseWindow = headless::CloseWindow,
+      .SetPointerVisible = headless::SetPointerVisible,
+      .IsKeyDown = headless::IsKeyDown,
+      .Pause = headless::Pause,
+      .TakeScreen = headless::TakeScreen,
+      .ReleaseScreen = headless::ReleaseScreen,
+      .Show = headless::Show,
+      .NextEvent = headless::NextEvent,
+  };
   return device;
 }

@@ -1,18 +1,13 @@
-// Writes the headless device's shown picture as a PNG, with the same indexed writer that the SDL
-// device saves pictures with: the indices as they are and the palette as the PNG's colours.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
+// Writes the headless device's shown picture as a PNG, with the same indexed writer and the same
+// crash-safe file that the SDL device saves pictures with: the indices as they are and the
+// palette as the PNG's colours.
 #include "headless/controls.h"
-#include "indexed_png.h"
+#include "png_file.h"
 
 namespace headless {
 
-// The file is replaced when it exists (the picture tool makes the same file again); a failed
-// write leaves no file behind.
+// The file is replaced when it exists (the picture tool makes the same file again), in one step:
+// a failed or interrupted write leaves the old file as it was.
 bool WritePng(const std::string& path, std::string& why) {
   const std::vector<BYTE> indices = ShownPixels();
   const std::array<PALETTEENTRY, 256> palette = ShownPalette();
@@ -20,20 +15,9 @@ bool WritePng(const std::string& path, std::string& why) {
     why = "nothing has been shown yet";
     return false;
   }
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    why = "cannot open " + path + " for writing: " + std::strerror(errno);
-    return false;
-  }
   const platform::IndexedPicture picture{ShownWidth(), ShownHeight(), indices.data(),
                                          palette.data()};
-  bool written = platform::WriteIndexedPng(fd, picture, why);
-  if (close(fd) != 0 && written) {
-    why = "cannot finish writing " + path + ": " + std::strerror(errno);
-    written = false;
-  }
-  if (!written) unlink(path.c_str());
-  return written;
+  return platform::ReplacePngFile(path, picture, why);
 }
 
 }  // namespace headless

@@ -1,22 +1,18 @@
 // F12: the picture as shown (the shadow copy of the indices and the palette Show keeps) saved as
 // a PNG into the user's pictures folder, named by the local date and time.
 //
-// A file that exists is never replaced: each name is created exclusively, and a name already
-// taken (a second picture in the same second) moves on to the next. A write that fails removes
-// its file, so no half picture is left. One line on standard error says where the picture went
-// or why it could not be written; the program goes on either way.
+// A file that exists is never replaced: a name already taken (a second picture in the same
+// second) moves on to the next. The file is written whole before it gets its name (png_file.h),
+// so neither a failed write nor a crash leaves a half picture. One line on standard error says
+// where the picture went or why it could not be written; the program goes on either way.
 #include "save_picture.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "picture_file.h"
+#include "png_file.h"
 #include "sdl_state.h"
 
 namespace sdl_device {
@@ -33,26 +29,6 @@ bool MakeFolder(const std::string& folder, std::string& why) {
   return false;
 }
 
-// Creates the first free name for `when` in the folder; its descriptor, or -1 with `why`.
-int CreateNewFile(const std::string& folder, const std::tm& when, std::string& path,
-                  std::string& why) {
-  for (int attempt = 1; attempt <= kMostNamesPerSecond; ++attempt) {
-    path = folder + "/" + PictureFileName(when, attempt);
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return fd;
-    if (errno == EINTR) {
-      --attempt;
-      continue;
-    }
-    if (errno != EEXIST) {
-      why = "cannot create " + path + ": " + std::strerror(errno);
-      return -1;
-    }
-  }
-  why = "every name for this second is taken in " + folder;
-  return -1;
-}
-
 // The folder without the slashes at its end ("/" stays "/").
 std::string WithoutEndSlashes(std::string folder) {
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
@@ -64,20 +40,10 @@ std::string WithoutEndSlashes(std::string folder) {
 bool SavePictureIn(const std::string& folder, const std::tm& when,
                    const platform::IndexedPicture& picture, std::string& path, std::string& why) {
   if (!MakeFolder(folder, why)) return false;
-  const std::string base = WithoutEndSlashes(folder);
-  const int fd = CreateNewFile(base == "/" ? "" : base, when, path, why);
-  if (fd < 0) return false;
-  bool written = platform::WriteIndexedPng(fd, picture, why);
-  // A delayed write error (a network folder) shows up at close; EINTR there still closes.
-  if (close(fd) != 0 && errno != EINTR && written) {
-    why = std::string("cannot finish writing: ") + std::strerror(errno);
-    written = false;
-  }
-  if (!written) {
-    why = "cannot write " + path + ": " + why;
-    unlink(path.c_str());
-  }
-  return written;
+  return platform::WriteNewPngFile(
+      WithoutEndSlashes(folder), picture,
+      [&when](int attempt) { return PictureFileName(when, attempt); }, kMostNamesPerSecond, path,
+      why);
 }
 
 void SavePicture() {

@@ -4,8 +4,8 @@
 // desktop full screen with the picture enlarged in whole-number steps, frames go to the window's
 // surface, keys come from SDL's keyboard state and the desktop's close requests from its events.
 // The device's services live in one file each (video, present, keyboard, events, window_mode for
-// Alt+Enter, save_picture with picture_file and indexed_png for F12) around one private struct of
-// SDL state (sdl_state.h).
+// Alt+Enter, save_picture with picture_file and png/ for F12) around one private struct of
+// SDL state (sdl_state.h); this file wires them into the core's device table (device.h).
 //
 // What it deliberately does not do: keep any window-system or DirectDraw rule (the core does),
 // change the monitor's mode, or wait for the display's refresh.
@@ -28,48 +28,30 @@ SdlState& State() {
 
 namespace {
 
-class SdlDevice final : public platform::Device {
- public:
-  int DesktopWidth() override {
-    int width, height;
-    DesktopSize(width, height);
-    return width;
-  }
-  int DesktopHeight() override {
-    int width, height;
-    DesktopSize(width, height);
-    return height;
-  }
-  bool OpenWindow(const platform::WindowDescription& description, std::string& why) override {
-    return sdl_device::OpenWindow(description, why);
-  }
-  void CloseWindow(std::uintptr_t id) override { sdl_device::CloseWindow(id); }
-  void SetPointerVisible(bool visible) override { sdl_device::SetPointerVisible(visible); }
-  bool IsKeyDown(int virtualKey) override { return sdl_device::IsKeyDown(virtualKey); }
-  void Pause(DWORD milliseconds) override {
-    // The kernel may wake a sleeper up to its timer slack late (50 µs by default), on every frame's
-    // pause; the program's pace is its pauses, so it asks to be woken on time.
-    static const bool onTime = prctl(PR_SET_TIMERSLACK, 1UL) == 0;
-    (void)onTime;
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-  }
-  bool TakeScreen(std::uintptr_t windowId, int width, int height, int bitsPerPixel,
-                  std::string& why) override {
-    return sdl_device::TakeScreen(windowId, width, height, bitsPerPixel, why);
-  }
-  void ReleaseScreen() override { sdl_device::ReleaseScreen(); }
-  void Show(const platform::Frame& frame) override { sdl_device::Show(frame); }
-
- protected:
-  bool NextEvent(platform::DesktopEvent& event, std::uintptr_t& windowId) override {
-    return sdl_device::NextEvent(event, windowId);
-  }
-};
+// The kernel may wake a sleeper up to its timer slack late (50 µs by default), on every frame's
+// pause; the program's pace is its pauses, so it asks to be woken on time.
+void Pause(DWORD milliseconds) {
+  static const bool onTime = prctl(PR_SET_TIMERSLACK, 1UL) == 0;
+  (void)onTime;
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
 
 }  // namespace
 }  // namespace sdl_device
 
 platform::Device& platform::CurrentDevice() {
-  static sdl_device::SdlDevice device;
+  namespace sdl = sdl_device;
+  static platform::Device device{
+      .DesktopSize = sdl::DesktopSize,
+      .OpenWindow = sdl::OpenWindow,
+      .CloseWindow = sdl::CloseWindow,
+      .SetPointerVisible = sdl::SetPointerVisible,
+      .IsKeyDown = sdl::IsKeyDown,
+      .Pause = sdl::Pause,
+      .TakeScreen = sdl::TakeScreen,
+      .ReleaseScreen = sdl::ReleaseScreen,
+      .Show = sdl::Show,
+      .NextEvent = sdl::NextEvent,
+  };
   return device;
 }

@@ -92,10 +92,10 @@ TEST(FrameStep, EveryLockGetsACleanRecordAndTheFrameDrawsIntoWhatItHandsOut) {
   EXPECT_TRUE(InFreshProcess(child));
 }
 
-TEST(FrameStep, FailedLockSkipsTheFrameWithoutUnlockingAndTheNextPassTriesAgain) {
+TEST(FrameStep, FailedLockSkipsTheFrameWithAFramesPauseAndTheNextPassTriesAgain) {
   const auto child = [] {
     // The first three locks fail; Escape from frame 4 on.
-    headless::faults::Set("IDirectDrawSurface::Lock", DDERR_SURFACEBUSY, 3);
+    headless::faults::Set("IDirectDrawSurface::Lock", DDERR_SURFACELOST, 3);
     auto keys = [](int key, long frame) { return key == VK_ESCAPE && frame >= 4; };
     headless::SetKeyScript(keys);
     WinMainRun run = RunWinMain();
@@ -105,18 +105,62 @@ TEST(FrameStep, FailedLockSkipsTheFrameWithoutUnlockingAndTheNextPassTriesAgain)
     std::vector<std::string> names = CallNames();
     long first = FindCall("IDirectDrawSurface::Lock");
     ASSERT_GE(first, 0);
-    // Three passes of peek and a failed lock, nothing else, then a frame that runs.
+    // Three passes of a failed lock and a pause, nothing else, then a frame that runs.
     const std::vector<std::string> expected = {
-        "IDirectDrawSurface::Lock", "PeekMessageA", "IDirectDrawSurface::Lock", "PeekMessageA",
-        "IDirectDrawSurface::Lock", "PeekMessageA", "IDirectDrawSurface::Lock", "GetAsyncKeyState"};
+        "IDirectDrawSurface::Lock", "Sleep",           "PeekMessageA",
+        "IDirectDrawSurface::Lock", "Sleep",           "PeekMessageA",
+        "IDirectDrawSurface::Lock", "Sleep",           "PeekMessageA",
+        "IDirectDrawSurface::Lock", "GetAsyncKeyState"};
     ASSERT_GE(names.size(), first + expected.size());
     EXPECT_EQ(
         std::vector<std::string>(names.begin() + first, names.begin() + first + expected.size()),
         expected);
     EXPECT_EQ(std::count(names.begin(), names.end(), "IDirectDrawSurface::Unlock"), 5);
     EXPECT_EQ(headless::FramesShown(), 5);
+    EXPECT_EQ(headless::NowMs(), 3u * 14u + 5u * 14u) << "a skipped frame takes a frame's time";
     std::vector<BYTE> alone = BrushAlonePicture(keys, 5);
     EXPECT_TRUE(headless::ShownPixels() == alone) << "the skipped passes painted nothing";
+  };
+  EXPECT_TRUE(InFreshProcess(child));
+}
+
+// An unlock that fails leaves the surface locked, so the next lock is refused as busy: the loop
+// unlocks it and frames go on, Escape included.
+TEST(FrameStep, ASurfaceLeftLockedByAFailedUnlockIsUnlockedAndFramesGoOn) {
+  const auto child = [] {
+    headless::faults::Set("IDirectDrawSurface::Unlock", DDERR_GENERIC, 1);
+    headless::SetKeyScript([](int key, long frame) { return key == VK_ESCAPE && frame >= 4; });
+    WinMainRun run = RunWinMain();
+    EXPECT_EQ(run.status, 0);
+    const std::vector<std::string>& calls = headless::trace::Calls();
+    const long busy = FindCall("IDirectDrawSurface::Lock");
+    ASSERT_GE(busy, 0);
+    const long next = FindCall("IDirectDrawSurface::Lock", FindCall("IDirectDrawSurface::Unlock"));
+    ASSERT_GE(next, 0);
+    ASSERT_GE(calls.size(), static_cast<std::size_t>(next) + 3);
+    EXPECT_EQ(calls[next + 1], "IDirectDrawSurface::Unlock(null)") << "the busy surface unlocked";
+    EXPECT_EQ(calls[next + 2], "Sleep(14)");
+    EXPECT_GE(headless::FramesShown(), 4) << "frames went on after the failed unlock";
+  };
+  EXPECT_TRUE(InFreshProcess(child));
+}
+
+// A lock that never works again: every pass pauses as a frame would, and the desktop's close
+// still ends the program.
+TEST(FrameStep, WhileEveryLockFailsTheLoopPausesAndTheDesktopsCloseEndsIt) {
+  const auto child = [] {
+    headless::faults::Set("IDirectDrawSurface::Lock", DDERR_SURFACELOST);
+    static int pauses = 0;
+    headless::SetPauseObserver([](DWORD) {
+      if (++pauses == 50) headless::RequestClose();
+    });
+    WinMainRun run = RunWinMain();
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(pauses, 50) << "the close came at the next pass";
+    EXPECT_EQ(headless::NowMs(), 50u * 14u);
+    const std::vector<std::string> names = CallNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "IDirectDrawSurface::Lock"), 50);
+    EXPECT_EQ(headless::FramesShown(), 0);
   };
   EXPECT_TRUE(InFreshProcess(child));
 }

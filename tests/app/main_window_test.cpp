@@ -1,4 +1,5 @@
-// The main window: the class and window records, and the window procedure's four rows.
+// The main window: the class and window records, and what the window procedure does with each
+// message.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -25,7 +26,7 @@ class MainWindowTest : public ::testing::Test {
   HINSTANCE instance = GetModuleHandleA(nullptr);
 };
 
-TEST_F(MainWindowTest, ClassRecordHasAllTwelveFieldsAsGiven) {
+TEST_F(MainWindowTest, ClassRecordNamesTheProcedureTheStockIconsPointerAndBlackBackground) {
   HICON icon = LoadIconA(nullptr, IDI_APPLICATION);
   HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
   HGDIOBJ black = GetStockObject(BLACK_BRUSH);
@@ -76,8 +77,8 @@ TEST_F(MainWindowTest, NoWindowWithoutTheClass) {
   EXPECT_EQ(CreateMainWindow(instance), nullptr);
 }
 
-// The window procedure's rows: what each message makes it call, and its result.
-TEST_F(MainWindowTest, WindowProcedureRows) {
+// What each message makes the window procedure call, and its result.
+TEST_F(MainWindowTest, WindowProcedureAnswersEachMessage) {
   struct Row {
     const char* what;
     UINT message;

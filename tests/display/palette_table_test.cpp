@@ -1,4 +1,4 @@
-// The palette table: its telling rows, the rules every built entry keeps, and rebuilding.
+// The palette table: sample shades of each ramp, what each ramp looks like, and rebuilding.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,9 +19,9 @@ struct Row {
   BYTE red, green, blue;
 };
 
-class TellingRowTest : public PaletteTableTest, public ::testing::WithParamInterface<Row> {};
+class RampShadeTest : public PaletteTableTest, public ::testing::WithParamInterface<Row> {};
 
-TEST_P(TellingRowTest, HoldsTheRampColour) {
+TEST_P(RampShadeTest, HoldsTheRampColour) {
   const Row& row = GetParam();
   BuildPaletteTable();
   const PALETTEENTRY& e = PaletteTable[row.index];
@@ -32,25 +32,42 @@ TEST_P(TellingRowTest, HoldsTheRampColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, TellingRowTest,
+    Shades, RampShadeTest,
     ::testing::Values(Row{0, 0, 0, 0}, Row{1, 4, 4, 4}, Row{2, 8, 8, 8}, Row{63, 252, 252, 252},
                       Row{64, 0, 0, 0}, Row{65, 4, 0, 0}, Row{127, 252, 0, 0}, Row{128, 0, 0, 0},
                       Row{129, 0, 4, 0}, Row{191, 0, 252, 0}, Row{192, 0, 0, 0}, Row{193, 0, 0, 4},
                       Row{255, 0, 0, 252}),
     [](const auto& info) { return "Index" + std::to_string(info.param.index); });
 
-TEST_F(PaletteTableTest, EveryEntryFollowsTheRampRule) {
+// What a person sees of each ramp: one colour only, from black up to its brightest in even steps,
+// no two shades alike.
+TEST_F(PaletteTableTest, EachRampIsOneColourFromBlackUpInEvenSteps) {
+  struct Ramp {
+    const char* name;
+    bool red, green, blue;
+  };
+  const Ramp ramps[] = {
+      {"grey", true, true, true},
+      {"red", true, false, false},
+      {"green", false, true, false},
+      {"blue", false, false, true},
+  };
   BuildPaletteTable();
-  for (int i = 0; i < 256; ++i) {
-    SCOPED_TRACE("index " + std::to_string(i));
-    const PALETTEENTRY& e = PaletteTable[i];
-    const int ramp = i / 64;
-    const int shade = 4 * (i % 64);
-    EXPECT_EQ(e.peFlags, PC_NOCOLLAPSE);
-    EXPECT_EQ(e.peRed, ramp == 0 || ramp == 1 ? shade : 0);
-    EXPECT_EQ(e.peGreen, ramp == 0 || ramp == 2 ? shade : 0);
-    EXPECT_EQ(e.peBlue, ramp == 0 || ramp == 3 ? shade : 0);
-    EXPECT_LE(std::max({e.peRed, e.peGreen, e.peBlue}), 252);
+  for (int r = 0; r < 4; ++r) {
+    SCOPED_TRACE(ramps[r].name);
+    int step = 0;
+    for (int shade = 0; shade < 64; ++shade) {
+      SCOPED_TRACE("shade " + std::to_string(shade));
+      const PALETTEENTRY& e = PaletteTable[64 * r + shade];
+      const int level = std::max({e.peRed, e.peGreen, e.peBlue});
+      EXPECT_EQ(e.peRed, ramps[r].red ? level : 0);
+      EXPECT_EQ(e.peGreen, ramps[r].green ? level : 0);
+      EXPECT_EQ(e.peBlue, ramps[r].blue ? level : 0);
+      EXPECT_EQ(e.peFlags, PC_NOCOLLAPSE);
+      if (shade == 1) step = level;
+      EXPECT_EQ(level, shade * step) << "from black, in even steps";
+    }
+    EXPECT_GT(step, 0) << "no two shades alike";
   }
 }
 

@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
   const bool screenFirst = argc > 2 && std::string(argv[2]) == "screen-first";
   platform::Device& device = platform::CurrentDevice();
 
-  const int width = device.DesktopWidth(), height = device.DesktopHeight();
+  int width = 0, height = 0;
+  device.DesktopSize(width, height);
   std::string why;
   platform::WindowDescription description{
       kWindowId, "device probe", WS_POPUP | WS_VISIBLE, WS_EX_TOPMOST, 0, 0, width, height};

@@ -115,6 +115,8 @@ TEST_F(ObjectsTest, APaletteOfAnEarlierObjectCannotBeAttached) {
   directDraw->Release();
 }
 
+static_assert(sizeof(DDSURFACEDESC) != 108, "the 32-bit size case below expects a refusal");
+
 // What a description may not be, for the primary surface.
 struct DescCase {
   const char* name;
@@ -146,8 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
     Descriptions, CreateSurfaceTest,
     ::testing::Values(
         DescCase{"SizeZero", [](DDSURFACEDESC& d) { d.dwSize = 0; }, DDERR_INVALIDPARAMS},
-        DescCase{"SizeOfTheOldRecord", [](DDSURFACEDESC& d) { d.dwSize = 108; },
-                 sizeof(DDSURFACEDESC) == 108 ? DD_OK : DDERR_INVALIDPARAMS},
+        // The record's size on 32-bit builds of the original platform; this build's record is
+        // larger, so a program that wrote that size is told at once.
+        DescCase{"SizeOfThe32BitRecord", [](DDSURFACEDESC& d) { d.dwSize = 108; },
+                 DDERR_INVALIDPARAMS},
         DescCase{"SizeOneTooBig", [](DDSURFACEDESC& d) { d.dwSize += 1; }, DDERR_INVALIDPARAMS},
         DescCase{"NoCapsFlag", [](DDSURFACEDESC& d) { d.dwFlags = 0; }, DDERR_INVALIDPARAMS},
         DescCase{"PrimaryWithASize",

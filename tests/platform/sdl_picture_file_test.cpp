@@ -2,11 +2,9 @@
 // time, files that are never replaced, and a PNG that holds the picture exactly.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <png.h>
 #include <unistd.h>
-#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -14,12 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "indexed_png.h"
 #include "picture_file.h"
+#include "png_picture.h"
 #include "save_picture.h"
 
 namespace fs = std::filesystem;
 using platform::IndexedPicture;
+
+using png_picture::Contents;
+using png_picture::HoldsThePicture;
+using png_picture::TestPicture;
 
 namespace {
 
@@ -53,14 +55,12 @@ TEST(PicturesDirFromUserDirs, ReadsTheLineAsXdgUserDirsDoes) {
 }
 
 // A home folder of its own for each test, removed afterwards.
-class PicturesFolderTest : public ::testing::Test {
+class PicturesFolderTest : public png_picture::TemporaryFolderTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/spray-pictures-test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    home_ = pattern;
+    TemporaryFolderTest::SetUp();
+    home_ = folder_;
   }
-  void TearDown() override { fs::remove_all(home_); }
 
   void WriteUserDirs(const fs::path& configFolder, const std::string& text) {
     fs::create_directories(configFolder);
@@ -117,49 +117,6 @@ TEST(PictureFileName, IsTheLocalTimeWithACountAfterAClash) {
   EXPECT_EQ(sdl_device::PictureFileName(when, 13), "spray-2026-12-22-031502-13.png");
 }
 
-// A 640 x 480 picture whose indices and colours all differ from their neighbours'.
-struct TestPicture {
-  std::vector<BYTE> indices = std::vector<BYTE>(640 * 480);
-  PALETTEENTRY palette[256];
-  TestPicture() {
-    for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x) indices[y * 640 + x] = static_cast<BYTE>(x * 7 + y * 3);
-    for (int i = 0; i < 256; ++i)
-      palette[i] = {static_cast<BYTE>(i), static_cast<BYTE>(255 - i), static_cast<BYTE>(i * 5),
-                    PC_NOCOLLAPSE};
-  }
-  IndexedPicture Picture() const { return {640, 480, indices.data(), palette}; }
-};
-
-// Whether the PNG file shows exactly the picture, and holds it as a palette picture.
-::testing::AssertionResult HoldsThePicture(const std::string& path, const TestPicture& want) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str()))
-    return ::testing::AssertionFailure() << path << ": " << image.message;
-  const bool indexed = (image.format & PNG_FORMAT_FLAG_COLORMAP) != 0;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr))
-    return ::testing::AssertionFailure() << path << ": " << image.message;
-  if (image.width != 640 || image.height != 480)
-    return ::testing::AssertionFailure() << "size " << image.width << " x " << image.height;
-  if (!indexed) return ::testing::AssertionFailure() << "not a palette picture";
-  for (std::size_t i = 0; i < want.indices.size(); ++i) {
-    const PALETTEENTRY& c = want.palette[want.indices[i]];
-    if (rgb[3 * i] != c.peRed || rgb[3 * i + 1] != c.peGreen || rgb[3 * i + 2] != c.peBlue)
-      return ::testing::AssertionFailure() << "pixel " << i % 640 << " " << i / 640 << " differs";
-  }
-  return ::testing::AssertionSuccess();
-}
-
-std::string Contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class SavePictureTest : public PicturesFolderTest {
  protected:
   bool Save(const std::string& folder) {
@@ -195,20 +152,12 @@ TEST_F(SavePictureTest, NeverReplacesAFileButTakesTheNextName) {
 }
 
 TEST_F(SavePictureTest, AWriteThatFailsPartWayLeavesNoFile) {
-  // A file size limit far below the picture's PNG: the writes fail with EFBIG part-way through.
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit small = saved;
-  small.rlim_cur = 512;
-  auto* const oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   const std::string folder = home_ + "/Pictures";
-  const bool savedOk = Save(folder);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
+  const bool savedOk = png_picture::UnderASmallFileSizeLimit([&] { return Save(folder); });
 
   EXPECT_FALSE(savedOk);
-  EXPECT_NE(why_.find(folder + "/spray-2026-12-22-150200.png"), std::string::npos) << why_;
+  EXPECT_NE(why_.find(folder), std::string::npos) << why_;
+  EXPECT_NE(why_.find("File too large"), std::string::npos) << why_;
   EXPECT_TRUE(fs::is_empty(folder)) << "the half-written file was removed";
 }
 
@@ -220,25 +169,6 @@ TEST_F(SavePictureTest, AFolderThatCannotBeMadeIsTheReason) {
   EXPECT_FALSE(Save(home_ + "/plain"));  // a file where the folder should be
   EXPECT_NE(why_, "");
   EXPECT_EQ(Contents(home_ + "/plain"), "a file");
-}
-
-TEST(WriteIndexedPng, AFailedWriteSaysWhy) {
-  const int fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
-  ASSERT_GE(fd, 0);
-  TestPicture picture;
-  std::string why;
-  EXPECT_FALSE(platform::WriteIndexedPng(fd, picture.Picture(), why));
-  EXPECT_EQ(why, "No space left on device");
-  close(fd);
-}
-
-TEST(WriteIndexedPng, RefusesAnEmptyPicture) {
-  const PALETTEENTRY palette[256] = {};
-  const BYTE index = 0;
-  std::string why;
-  EXPECT_FALSE(platform::WriteIndexedPng(-1, {0, 480, &index, palette}, why));
-  EXPECT_FALSE(platform::WriteIndexedPng(-1, {640, 480, nullptr, palette}, why));
-  EXPECT_NE(why, "");
 }
 
 }  // namespace

@@ -10,51 +10,48 @@
 namespace platform {
 namespace {
 
-struct LastError {
-  DWORD code = ERROR_SUCCESS;
-  std::string text;
+struct CommonState {
+  DWORD lastError = ERROR_SUCCESS;
+  std::string lastErrorText;
+  CallHook* hook = nullptr;
 };
 
-LastError& TheLastError() {
-  static LastError error;
-  return error;
-}
-
-CallHook*& TheCallHook() {
-  static CallHook* hook = nullptr;
-  return hook;
+CommonState& State() {
+  static CommonState state;
+  return state;
 }
 
 }  // namespace
 
 void InstallCallHook(CallHook* hook) {
-  TheCallHook() = hook;
+  State().hook = hook;
 }
 
 CallHook* InstalledCallHook() {
-  return TheCallHook();
+  return State().hook;
 }
 
 void Fail(DWORD code, std::string text) {
-  TheLastError().code = code;
-  TheLastError().text = std::move(text);
+  State().lastError = code;
+  State().lastErrorText = std::move(text);
 }
 
 void ResetLastError() {
-  TheLastError() = LastError{};
+  State().lastError = ERROR_SUCCESS;
+  State().lastErrorText.clear();
 }
 
 }  // namespace platform
 
 DWORD WINAPI GetLastError() {
-  return platform::TheLastError().code;
+  return platform::State().lastError;
 }
 
 void WINAPI SetLastError(DWORD code) {
-  platform::TheLastError().code = code;
-  if (code == ERROR_SUCCESS) platform::TheLastError().text.clear();
+  platform::State().lastError = code;
+  if (code == ERROR_SUCCESS) platform::State().lastErrorText.clear();
 }
 
 LPCSTR LastErrorText() {
-  return platform::TheLastError().text.c_str();
+  return platform::State().lastErrorText.c_str();
 }

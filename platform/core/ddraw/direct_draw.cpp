@@ -29,14 +29,14 @@ constexpr DWORD kKnownPaletteFlags = DDPCAPS_8BIT | DDPCAPS_INITIALIZE;
 }  // namespace
 
 DirectDrawObject::DirectDrawObject() {
-  Live().directDraws.push_back(this);
+  State().directDraws.push_back(this);
 }
 
 ULONG DirectDrawObject::Release() {
   Report("IDirectDraw::Release");
   if (--references_ > 0) return references_;
   GiveScreenBack();
-  LiveObjects& live = Live();
+  LiveObjects& live = State();
   if (primary_ != nullptr) primary_->Lose();
   for (Palette* palette : live.palettes)
     if (palette->Owner() == this) palette->Orphan();
@@ -145,7 +145,7 @@ HRESULT WINAPI DirectDrawCreate(GUID* guid, LPDIRECTDRAW* directDraw, IUnknown* 
   if (guid != nullptr)
     return ddraw::Refuse(DDERR_INVALIDPARAMS, kCall, "only the display driver (null)");
   if (outer != nullptr) return ddraw::Refuse(DDERR_INVALIDPARAMS, kCall, "outer must be null");
-  if (!ddraw::Live().directDraws.empty())
+  if (!ddraw::State().directDraws.empty())
     return ddraw::Refuse(DDERR_DIRECTDRAWALREADYCREATED, kCall,
                          "a DirectDraw object exists already: one at a time is offered");
   *directDraw = new ddraw::DirectDrawObject;

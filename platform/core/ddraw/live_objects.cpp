@@ -8,9 +8,9 @@
 
 namespace platform::ddraw {
 
-LiveObjects& Live() {
-  static LiveObjects live;
-  return live;
+LiveObjects& State() {
+  static LiveObjects state;
+  return state;
 }
 
 }  // namespace platform::ddraw
@@ -19,7 +19,7 @@ LiveObjects& Live() {
 // cascade of references lives in Release), so the order does not matter. The device is not told:
 // its own reset follows.
 void platform::ResetDirectDraw() {
-  ddraw::LiveObjects& live = ddraw::Live();
+  ddraw::LiveObjects& live = ddraw::State();
   for (ddraw::Surface* surface : live.surfaces) delete surface;
   for (ddraw::Palette* palette : live.palettes) delete palette;
   for (ddraw::DirectDrawObject* directDraw : live.directDraws) delete directDraw;

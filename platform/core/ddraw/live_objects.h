@@ -19,7 +19,7 @@ struct LiveObjects {
   std::vector<Palette*> palettes;
 };
 
-LiveObjects& Live();
+LiveObjects& State();
 
 // Removes one object from its list.
 template <class T>

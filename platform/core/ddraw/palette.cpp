@@ -28,7 +28,7 @@ HRESULT CheckRange(const char* call, DWORD flags, DWORD start, DWORD count,
 
 Palette::Palette(DirectDrawObject* owner, const std::array<PALETTEENTRY, 256>& entries)
     : owner_(owner), entries_(entries) {
-  Live().palettes.push_back(this);
+  State().palettes.push_back(this);
 }
 
 ULONG Palette::Release() {
@@ -42,7 +42,7 @@ ULONG Palette::Hold() {
 
 ULONG Palette::Drop() {
   if (--references_ > 0) return references_;
-  Forget(Live().palettes, this);
+  Forget(State().palettes, this);
   delete this;
   return 0;
 }

@@ -18,7 +18,7 @@ namespace {
 constexpr DWORD kKnownLockFlags = DDLOCK_WAIT;
 
 Palette* FindPalette(const IDirectDrawPalette* palette) {
-  for (Palette* live : Live().palettes)
+  for (Palette* live : State().palettes)
     if (static_cast<const IDirectDrawPalette*>(live) == palette) return live;
   return nullptr;
 }
@@ -27,14 +27,14 @@ Palette* FindPalette(const IDirectDrawPalette* palette) {
 
 Surface::Surface(DirectDrawObject* owner)
     : owner_(owner), pixels_(static_cast<std::size_t>(kPitch) * kHeight, 0) {
-  Live().surfaces.push_back(this);
+  State().surfaces.push_back(this);
 }
 
 ULONG Surface::Release() {
   Report("IDirectDrawSurface::Release");
   if (--references_ > 0) return references_;
   if (owner_ != nullptr) owner_->ForgetPrimary(this);
-  Forget(Live().surfaces, this);
+  Forget(State().surfaces, this);
   Palette* palette = palette_;
   delete this;
   if (palette != nullptr) palette->Drop();

@@ -18,28 +18,28 @@ namespace {
 
 constexpr std::size_t kQueueLimit = 10000;
 
-struct Queue {
+struct QueueState {
   std::deque<MSG> posted;
   bool quitRequested = false;
   int quitCode = 0;
 };
 
-Queue& TheQueue() {
-  static Queue queue;
-  return queue;
+QueueState& State() {
+  static QueueState state;
+  return state;
 }
 
 }  // namespace
 
 bool Enqueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto& posted = TheQueue().posted;
+  auto& posted = State().posted;
   if (posted.size() >= kQueueLimit) return false;
   posted.push_back(MSG{window, message, wParam, lParam, 0, POINT{0, 0}});
   return true;
 }
 
 bool TakePosted(bool remove, MSG& out) {
-  auto& posted = TheQueue().posted;
+  auto& posted = State().posted;
   if (posted.empty()) return false;
   out = posted.front();
   if (remove) posted.pop_front();
@@ -47,7 +47,7 @@ bool TakePosted(bool remove, MSG& out) {
 }
 
 bool TakeQuit(bool remove, MSG& out) {
-  auto& queue = TheQueue();
+  auto& queue = State();
   if (!queue.quitRequested) return false;
   out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0, 0, POINT{0, 0}};
   if (remove) queue.quitRequested = false;
@@ -55,17 +55,17 @@ bool TakeQuit(bool remove, MSG& out) {
 }
 
 void RequestQuit(int exitCode) {
-  TheQueue().quitRequested = true;
-  TheQueue().quitCode = exitCode;
+  State().quitRequested = true;
+  State().quitCode = exitCode;
 }
 
 void DropMessagesFor(HWND window) {
-  auto& posted = TheQueue().posted;
+  auto& posted = State().posted;
   std::erase_if(posted, [window](const MSG& m) { return m.hwnd == window; });
 }
 
 void ResetQueue() {
-  TheQueue() = Queue{};
+  State() = QueueState{};
 }
 
 }  // namespace platform::win

@@ -10,22 +10,26 @@
 namespace platform::win {
 namespace {
 
-int& DisplayCount() {
-  static int count = 0;
-  return count;
+struct PointerState {
+  int displayCount = 0;
+};
+
+PointerState& State() {
+  static PointerState state;
+  return state;
 }
 
 }  // namespace
 
 void ResetPointer() {
-  DisplayCount() = 0;
+  State() = PointerState{};
 }
 
 }  // namespace platform::win
 
 int WINAPI ShowCursor(BOOL show) {
   platform::ReportCall("ShowCursor", show);
-  int& count = platform::win::DisplayCount();
+  int& count = platform::win::State().displayCount;
   const bool wasVisible = count >= 0;
   count += show ? 1 : -1;
   const bool visible = count >= 0;

@@ -5,12 +5,8 @@
 
 int WINAPI GetSystemMetrics(int index) {
   platform::ReportCall("GetSystemMetrics", index);
-  switch (index) {
-    case SM_CXSCREEN:
-      return platform::CurrentDevice().DesktopWidth();
-    case SM_CYSCREEN:
-      return platform::CurrentDevice().DesktopHeight();
-    default:
-      return 0;
-  }
+  if (index != SM_CXSCREEN && index != SM_CYSCREEN) return 0;
+  int width = 0, height = 0;
+  platform::CurrentDevice().DesktopSize(width, height);
+  return index == SM_CXSCREEN ? width : height;
 }

@@ -21,9 +21,13 @@ constexpr ATOM kFirstAtom = 0xC000;
 constexpr std::size_t kMaxAtoms = 0x10000 - kFirstAtom;
 constexpr std::size_t kMaxClassName = 256;
 
-std::vector<WindowClass>& Classes() {
-  static std::vector<WindowClass> classes;
-  return classes;
+struct ClassesState {
+  std::vector<WindowClass> classes;
+};
+
+ClassesState& State() {
+  static ClassesState state;
+  return state;
 }
 
 // Reports the call with the record's fields. A record of the wrong size may be shorter than
@@ -43,19 +47,19 @@ std::optional<std::int64_t> ReportRegistration(const WNDCLASSEXA* wc) {
 const WindowClass* LookUpClass(LPCSTR nameOrAtom) {
   if (nameOrAtom == nullptr) return nullptr;
   if (IsNumberName(nameOrAtom)) {
-    for (const auto& c : Classes())
+    for (const auto& c : State().classes)
       if (c.atom == NumberOf(nameOrAtom)) return &c;
     return nullptr;
   }
   auto name = BoundedText(nameOrAtom, kMaxClassName);
   if (!name) return nullptr;
-  for (const auto& c : Classes())
+  for (const auto& c : State().classes)
     if (SameClassName(c.name, *name)) return &c;
   return nullptr;
 }
 
 void ResetClasses() {
-  Classes().clear();
+  State().classes.clear();
 }
 
 }  // namespace platform::win
@@ -89,7 +93,7 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wc) {
     Fail(ERROR_CLASS_ALREADY_EXISTS, "a class named \"" + *name + "\" is registered already");
     return 0;
   }
-  auto& classes = platform::win::Classes();
+  auto& classes = platform::win::State().classes;
   if (classes.size() >= platform::win::kMaxAtoms) {
     Fail(ERROR_NOT_ENOUGH_MEMORY, "no class atom is left");
     return 0;

@@ -11,24 +11,20 @@ namespace {
 constexpr std::uintptr_t kFirstHandle = 0x10000;
 constexpr std::uintptr_t kHandleStep = 4;
 
-struct Table {
+struct WindowTableState {
   std::map<std::uintptr_t, Window> windows;
+  std::uintptr_t lastHandle = kFirstHandle - kHandleStep;  // kept across ResetWindows
 };
 
-Table& Windows() {
-  static Table table;
-  return table;
-}
-
-std::uintptr_t& LastHandle() {
-  static std::uintptr_t last = kFirstHandle - kHandleStep;
-  return last;
+WindowTableState& State() {
+  static WindowTableState state;
+  return state;
 }
 
 }  // namespace
 
 Window* LookUpWindow(std::uintptr_t id) {
-  auto& windows = Windows().windows;
+  auto& windows = State().windows;
   auto it = windows.find(id);
   return it == windows.end() ? nullptr : &it->second;
 }
@@ -38,23 +34,23 @@ Window* LookUpWindow(HWND window) {
 }
 
 HWND AddWindow(Window window) {
-  window.id = (LastHandle() += kHandleStep);
-  Windows().windows.emplace(window.id, std::move(window));
-  return HandleOf(LastHandle());
+  window.id = (State().lastHandle += kHandleStep);
+  State().windows.emplace(window.id, std::move(window));
+  return HandleOf(State().lastHandle);
 }
 
 void RemoveWindow(std::uintptr_t id) {
-  Windows().windows.erase(id);
+  State().windows.erase(id);
 }
 
 Window* NextWindowAfter(std::uintptr_t id) {
-  auto& windows = Windows().windows;
+  auto& windows = State().windows;
   auto it = windows.upper_bound(id);
   return it == windows.end() ? nullptr : &it->second;
 }
 
 void ResetWindows() {
-  Windows().windows.clear();
+  State().windows.clear();
 }
 
 LRESULT Deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
