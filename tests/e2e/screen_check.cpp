@@ -209,7 +209,8 @@ int main(int argc, char** argv) {
   }
   if (argc < 3) {
     std::cerr
-        << "usage: screen_check facts|picture|blocks FILE [X Y W H [F]] | differ FILE OTHER\n";
+        << "usage: screen_check [--bits=R,G,B] facts|picture|blocks FILE [X Y W H [F]] | differ "
+           "FILE OTHER\n";
     return 2;
   }
   Image image;
