@@ -40,21 +40,31 @@ bool WindowManagerRuns(Display* display) {
   return found;
 }
 
-// The monitor that holds the point, else the first one; false when RandR lists none.
-bool MonitorAt(Display* display, int x, int y, XRRMonitorInfo& found) {
+bool HasMonitorList(Display* display) {
+  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+  return XRRQueryExtension(display, &eventBase, &errorBase) &&
+         XRRQueryVersion(display, &major, &minor) && (major > 1 || (major == 1 && minor >= 5));
+}
+
+// The monitor that holds the point, else the first one; the whole screen, at its new size from
+// the root window's event, where RandR lists no monitors (before version 1.5).
+SDL_Rect MonitorAt(const XConfigureEvent& screen, int x, int y) {
+  SDL_Rect found{0, 0, screen.width, screen.height};
+  if (!HasMonitorList(screen.display)) return found;
   int count = 0;
-  XRRMonitorInfo* monitors = XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
-  if (monitors == nullptr) return false;
-  if (count > 0) found = monitors[0];
+  XRRMonitorInfo* monitors = XRRGetMonitors(screen.display, screen.window, True, &count);
+  if (monitors == nullptr) return found;
+  if (count > 0)
+    found = SDL_Rect{monitors[0].x, monitors[0].y, monitors[0].width, monitors[0].height};
   for (int i = 0; i < count; ++i) {
-    const XRRMonitorInfo& m = monitors[i];
-    if (x >= m.x && x < m.x + m.width && y >= m.y && y < m.y + m.height) {
+    const SDL_Rect m{monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height};
+    if (x >= m.x && x < m.x + m.w && y >= m.y && y < m.y + m.h) {
       found = m;
       break;
     }
   }
   XRRFreeMonitors(monitors);
-  return count > 0;
+  return found;
 }
 
 }  // namespace
@@ -86,12 +96,12 @@ void X11FollowScreenSize(const SDL_SysWMmsg* message, SDL_Window* fullScreenWind
   int x = 0, y = 0, width = 0, height = 0;
   SDL_GetWindowPosition(fullScreenWindow, &x, &y);
   SDL_GetWindowSize(fullScreenWindow, &width, &height);
-  XRRMonitorInfo monitor{};
-  if (!MonitorAt(display, x, y, monitor) || monitor.width <= 0 || monitor.height <= 0) return;
-  if (monitor.x == x && monitor.y == y && monitor.width == width && monitor.height == height)
+  const SDL_Rect monitor = MonitorAt(event.xconfigure, x, y);
+  if (monitor.w <= 0 || monitor.h <= 0) return;
+  if (monitor.x == x && monitor.y == y && monitor.w == width && monitor.h == height)
     return;  // over its monitor already
   XMoveResizeWindow(display, info.info.x11.window, monitor.x, monitor.y,
-                    static_cast<unsigned>(monitor.width), static_cast<unsigned>(monitor.height));
+                    static_cast<unsigned>(monitor.w), static_cast<unsigned>(monitor.h));
   XFlush(display);
 }
 
