@@ -11,8 +11,9 @@
 //   BM_Present/device-paced/WxH  the same with 14 ms between frames, as the program runs: caches
 //                           and both processes go cold between frames, so each frame costs more.
 //   BM_Present/texture/WxH  the naive baseline, written here: SDL's default renderer with a
-//                           streaming texture; each frame the whole 640 x 480 picture is converted
-//                           into the texture, copied to the window and presented, then XSync.
+//                           streaming texture, in a window over the whole screen; each frame the
+//                           whole 640 x 480 picture is converted into the texture, enlarged onto
+//                           the window and presented, then XSync.
 // Each frame's time is taken by hand; the counters are the median and p99 of the frames (in µs),
 // the process's CPU per frame (all threads, µs), and for the texture case its median over the
 // device's median of this run.
@@ -154,11 +155,21 @@ class TexturePath {
  public:
   bool Open(std::string& why) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Failed(why);
-    window_ = SDL_CreateWindow("present baseline", 0, 0, 640, 480,
-                               SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
+    // A borderless window over the whole display: full screen with or without a window manager
+    // (SDL's full-screen request alone leaves it 640 x 480 where no window manager answers).
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return Failed(why);
+    window_ = SDL_CreateWindow("present baseline", 0, 0, mode.w, mode.h, SDL_WINDOW_BORDERLESS);
     if (window_ == nullptr) return Failed(why);
     renderer_ = SDL_CreateRenderer(window_, -1, 0);  // SDL's own first choice
     if (renderer_ == nullptr) return Failed(why);
+    if (SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_) != 0)
+      return Failed(why);
+    if (outputWidth_ != mode.w || outputHeight_ != mode.h) {
+      SDL_SetError("the baseline draws %d x %d on a %d x %d screen", outputWidth_, outputHeight_,
+                   mode.w, mode.h);
+      return Failed(why);
+    }
     SDL_RenderSetLogicalSize(renderer_, kWidth, kHeight);
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -196,6 +207,9 @@ class TexturePath {
     SyncWithXServer(connection_);  // shown: the X server has done it all
   }
   const std::string& RendererName() const { return rendererName_; }
+  std::string OutputSize() const {
+    return std::to_string(outputWidth_) + "x" + std::to_string(outputHeight_);
+  }
 
  private:
   bool Failed(std::string& why) {
@@ -208,6 +222,7 @@ class TexturePath {
   SDL_Texture* texture_ = nullptr;
   void* connection_ = nullptr;
   std::string rendererName_ = "?";
+  int outputWidth_ = 0, outputHeight_ = 0;
   Uint32 argbOf_[256]{};
 };
 
@@ -238,7 +253,7 @@ void BM_PresentTexture(benchmark::State& state) {
   path.Close();
   times.Report(state, cpu);
   if (deviceMedian > 0) state.counters["x_device"] = times.Quantile(0.5) / deviceMedian;
-  state.SetLabel("renderer " + path.RendererName());
+  state.SetLabel("renderer " + path.RendererName() + ", drawing " + path.OutputSize());
 }
 
 // The screen's size, from SDL, before any case opens a window.

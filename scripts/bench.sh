@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Measures spray: installs what is missing, builds Release in build/bench, runs every benchmark
-# and the whole-program measurement in private Xvfb servers, and prints one table of every figure
-# beside its target. The raw results stay in build/bench/results/. Takes about a minute.
+# and the whole-program measurement in private Xvfb servers (each size with and without the
+# openbox window manager), and prints one table of every figure beside its target. Each figure of
+# the whole program is the range over its runs (min to max; exits: over the short runs, with the
+# median). The raw results stay in build/bench/results/. Takes about five minutes.
 #
 #   scripts/bench.sh [--quick]    --quick: fewer runs of the whole program (for a first look)
 set -euo pipefail
@@ -9,17 +11,18 @@ cd "$(dirname "$0")/.."
 root=$PWD
 bash scripts/deps.sh
 
-runs=5
-[ "${1:-}" = "--quick" ] && runs=2
+runs=5 big_runs=3 keys=20 exits=6
+[ "${1:-}" = "--quick" ] && runs=2 big_runs=1 keys=10 exits=2
 
 dir=$root/build/bench
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DSPRAY_TESTS=OFF >/dev/null
-cmake --build "$dir" -j "$(nproc)" --target brush_bench present_bench spray_measure spray >/dev/null
+cmake --build "$dir" -j "$(nproc)" \
+  --target brush_bench present_bench spray_measure minimal_sdl spray >/dev/null
 results=$dir/results
 rm -rf "$results"
 mkdir -p "$results"
 
-# Xvfb, its clean-up and fail() come from the end-to-end tests' helpers.
+# Xvfb, openbox, their clean-up and fail() come from the end-to-end tests' helpers.
 source "$root/tests/e2e/lib.sh"
 
 echo "brush benchmarks (headless) ..." >&2
@@ -35,11 +38,21 @@ for size in 640x480 1920x1080; do
   stop_xvfb
 done
 
-echo "the whole program at 1920x1080 (Xvfb, $runs runs) ..." >&2
-start_xvfb 1920 1080
-"$dir/bench/spray_measure" "$dir/app/spray" "$runs" 3 "$xvfb_pid" >"$results/program.txt" ||
-  fail "spray_measure: $(cat "$results/program.txt")"
-stop_xvfb
+# The whole program: at 1920 x 1080 with key presses and every way out, at 3840 x 2160 its start.
+for config in 1920x1080:none 1920x1080:openbox 3840x2160:none 3840x2160:openbox; do
+  size=${config%:*} wm=${config#*:}
+  options=(--keys "$keys" --exits "$exits")
+  n=$runs
+  [ "$size" = 3840x2160 ] && options=(--keys 0 --exits 0) n=$big_runs
+  echo "the whole program at $size, window manager: $wm (Xvfb, $n runs) ..." >&2
+  start_xvfb "${size%x*}" "${size#*x}"
+  [ "$wm" = openbox ] && { start_openbox; options+=(--wm); }
+  "$dir/bench/spray_measure" "$dir/app/spray" "$dir/bench/minimal_sdl" "$n" \
+    --xserver "$xvfb_pid" "${options[@]}" >"$results/program-$size-$wm.txt" 2>&1 ||
+    fail "spray_measure at $size, $wm: $(cat "$results/program-$size-$wm.txt")"
+  stop_openbox
+  stop_xvfb
+done
 
 # field FILE NAME FIELD: the FIELD of the benchmark whose name starts with NAME in a JSON result.
 field() {
@@ -47,27 +60,35 @@ field() {
     $1 == "\"name\":" { current = $2 }
     $1 == key && index(current, name) == 1 { sub(",", "", $2); print $2 + 0; exit }' "$1"
 }
-# program NAME: a figure of the whole-program measurement.
-program() { awk -v name="$1" '$1 == name { print $2 }' "$results/program.txt"; }
+# program CONFIG NAME [min|median|max]: a figure of the whole-program measurement.
+program() {
+  awk -v name="$2" -v which="${3:-max}" '$1 == name {
+    print (which == "min" ? $2 : which == "median" ? $3 : $4) }' "$results/program-$1.txt"
+}
 
-# row FIGURE VALUE UNIT TARGET: one line of the table; TARGET is "<= N", ">= N" or "-".
+# row FIGURE VALUE UNIT TARGET [SHOWN]: one line of the table; TARGET is "<= N", ">= N" or "-";
+# VALUE is what the target is checked against, SHOWN (default VALUE) what the table says.
 failed=0
 row() {
-  local verdict=""
+  local verdict="" shown=${5:-}
+  [ -n "$shown" ] || shown=$(printf '%.4g' "$2")
   case "$4" in
     "<= "*) awk -v v="$2" -v t="${4#<= }" 'BEGIN { exit !(v <= t) }' && verdict=met || verdict=MISSED ;;
     ">= "*) awk -v v="$2" -v t="${4#>= }" 'BEGIN { exit !(v >= t) }' && verdict=met || verdict=MISSED ;;
   esac
   [ "$verdict" = MISSED ] && failed=$((failed + 1))
-  printf '| %-56s | %10s %-3s | %-12s | %-6s |\n' "$1" "$(printf '%.4g' "$2")" "$3" \
-    "$([ "$4" = - ] && echo "" || echo "$4 $3")" "$verdict"
+  printf '| %-62s | %19s %-3s | %-10s | %-6s |\n' "$1" "$shown" "$3" \
+    "$([ "$4" = - ] && echo "" || echo "$4")" "$verdict"
 }
+# range CONFIG NAME: "min-max" of a whole-program figure; spread CONFIG NAME: "min-max (median)".
+range() { printf '%.4g-%.4g' "$(program "$1" "$2" min)" "$(program "$1" "$2" max)"; }
+spread() { printf '%s (%.4g)' "$(range "$1" "$2")" "$(program "$1" "$2" median)"; }
 
 brush=$results/brush.json
 echo
-printf '| %-56s | %14s | %-12s | %-6s |\n' figure measured target ""
-printf '|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..58})" "$(printf -- '-%.0s' {1..16})" \
-  "$(printf -- '-%.0s' {1..14})" "$(printf -- '-%.0s' {1..8})"
+printf '| %-62s | %23s | %-10s | %-6s |\n' figure measured target ""
+printf '|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..64})" "$(printf -- '-%.0s' {1..25})" \
+  "$(printf -- '-%.0s' {1..12})" "$(printf -- '-%.0s' {1..8})"
 row "AppFrame, no key (headless, no pauses), median of 5" \
   "$(field "$brush" BM_AppFrame/0_median real_time)" ns "<= 150"
 row "AppFrame, Right held, median of 5" "$(field "$brush" BM_AppFrame/1_median real_time)" ns "<= 150"
@@ -77,25 +98,66 @@ for size in 640x480 1920x1080; do
   row "Present $size, device: median" "$(field "$p" BM_Present/device/ median_us)" us "<= 60"
   row "Present $size, device: p99" "$(field "$p" BM_Present/device/ p99_us)" us -
   row "Present $size, device: CPU per frame" "$(field "$p" BM_Present/device/ cpu_us)" us -
-  row "Present $size, whole-picture texture: median" "$(field "$p" BM_Present/texture/ median_us)" \
+  row "Present $size, whole-screen texture: median" "$(field "$p" BM_Present/texture/ median_us)" \
     us -
-  row "Present $size, whole-picture texture: p99" "$(field "$p" BM_Present/texture/ p99_us)" us -
+  row "Present $size, whole-screen texture: p99" "$(field "$p" BM_Present/texture/ p99_us)" us -
   row "Present $size, texture: CPU per frame (all threads)" \
     "$(field "$p" BM_Present/texture/ cpu_us)" us -
   row "Present $size, texture median / device median" "$(field "$p" BM_Present/texture/ x_device)" \
     x ">= 30"
   row "Present $size, device, frames 14 ms apart: median" \
     "$(field "$p" BM_Present/device-paced/ median_us)" us -
-  row "Present $size, device, frames 14 ms apart: p99" \
-    "$(field "$p" BM_Present/device-paced/ p99_us)" us -
 done
-row "spray 1920x1080: exec to first frame shown" "$(program first_frame_ms)" ms "<= 90"
-row "spray 1920x1080: peak resident memory (VmHWM)" "$(program vmhwm_mb)" MB "<= 25"
-row "spray 1920x1080: CPU while spraying, of one core" "$(program cpu_percent)" % "<= 3"
-row "spray 1920x1080: X server CPU meanwhile" "$(program xserver_percent)" % -
-row "spray 1920x1080: frame period, no key: median" "$(program period_median_ms)" ms "<= 14.3"
-row "spray 1920x1080: frame period, no key: p99" "$(program period_p99_ms)" ms -
-row "spray 1920x1080: frame period, no key: mean" "$(program period_mean_ms)" ms -
+for config in 1920x1080:none 1920x1080:openbox 3840x2160:none 3840x2160:openbox; do
+  c=${config/:/-} size=${config%:*} wm=${config#*:}
+  at="spray $size, $([ "$wm" = none ] && echo "no window manager" || echo openbox)"
+  first_target=- full_hd_target=-
+  [ "$c" = 1920x1080-openbox ] && first_target="<= 90"
+  [ "$size" = 1920x1080 ] && full_hd_target="<= 14.3"
+  row "$at: exec to first frame" "$(program "$c" first_frame_ms)" ms "$first_target" \
+    "$(range "$c" first_frame_ms)"
+  row "$at: minimal SDL program, full screen: the same" \
+    "$(program "$c" minimal_first_frame_ms)" ms - "$(range "$c" minimal_first_frame_ms)"
+  row "$at: minimal SDL program, window over the screen: the same" \
+    "$(program "$c" minimal_window_first_frame_ms)" ms - \
+    "$(range "$c" minimal_window_first_frame_ms)"
+  row "$at: first frame / minimal full-screen program's" "$(program "$c" first_frame_ratio)" x \
+    "<= 1.15" "$(range "$c" first_frame_ratio)"
+  row "$at: first frame / minimal window program's" \
+    "$(program "$c" first_frame_ratio_window)" x - "$(range "$c" first_frame_ratio_window)"
+  row "$at: largest gap between frames in the first 1.5 s" "$(program "$c" start_gap_ms)" ms \
+    "<= 25" "$(range "$c" start_gap_ms)"
+  row "$at: frame period, no key: median" "$(program "$c" period_ms)" ms "$full_hd_target" \
+    "$(range "$c" period_ms)"
+  row "$at: frame period, no key: p99" "$(program "$c" period_p99_ms)" ms - \
+    "$(range "$c" period_p99_ms)"
+  row "$at: CPU while spraying, of one core" "$(program "$c" cpu_percent)" % "<= 3" \
+    "$(range "$c" cpu_percent)"
+  row "$at: X server CPU meanwhile" "$(program "$c" xserver_percent)" % - \
+    "$(range "$c" xserver_percent)"
+  row "$at: peak resident memory (VmHWM)" "$(program "$c" vmhwm_mb)" MB \
+    "$([ "$size" = 1920x1080 ] && echo "<= 25" || echo -)" \
+    "$(range "$c" vmhwm_mb)"
+  [ "$size" = 1920x1080 ] || continue
+  row "$at: key to picture, median of all presses ($((keys * runs)))" \
+    "$(program "$c" key_all_median_ms)" ms "<= 9"
+  row "$at: key to picture, median of one run's $keys presses" "$(program "$c" key_median_ms)" ms \
+    - "$(range "$c" key_median_ms)"
+  row "$at: key to picture, p90 of all presses" "$(program "$c" key_all_p90_ms)" ms -
+  row "$at: key to picture, largest of all presses" "$(program "$c" key_all_max_ms)" ms "<= 17"
+  row "$at: Escape to process gone (median)" "$(program "$c" exit_escape_ms median)" ms "<= 60" \
+    "$(spread "$c" exit_escape_ms)"
+  row "$at: SIGTERM to process gone" "$(program "$c" exit_sigterm_ms)" ms "<= 30" \
+    "$(spread "$c" exit_sigterm_ms)"
+  row "$at: Alt+F4 to process gone (median)" "$(program "$c" exit_alt_f4_ms median)" ms "<= 60" \
+    "$(spread "$c" exit_alt_f4_ms)"
+  if [ "$wm" = openbox ]; then
+    row "$at: window manager's close to process gone (median)" \
+      "$(program "$c" exit_wm_close_ms median)" ms "<= 60" "$(spread "$c" exit_wm_close_ms)"
+  fi
+  row "$at: exits that left a window or a changed screen" "$(program "$c" exit_left_behind)" "" \
+    "<= 0"
+done
 echo
 echo "$(nproc) CPUs: $(lscpu | sed -n 's/^Model name: *//p' | head -n1); SDL $(sdl2-config --version)."
 echo "Raw results: $results"

@@ -7,7 +7,7 @@ packages=(
   cmake make g++ pkg-config
   libsdl2-dev libpng-dev libx11-dev libxrandr-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-apps imagemagick
+  xvfb xdotool x11-apps x11-utils imagemagick openbox strace libx11-dev libxtst-dev
   desktop-file-utils dpkg-dev file groff-base
 )
 

@@ -26,8 +26,8 @@ struct WindowDescription {
   int x, y, width, height;
 };
 
-// One frame of the primary surface as it stands after an unlock or a change of colours; a device
-// that keeps what it showed compares the palette itself.
+// The primary surface as it stands after an unlock, a change of colours, or when the program
+// pauses with it locked; a device that keeps what it showed compares the palette itself.
 struct Frame {
   const BYTE* pixels;           // width * height palette indices
   int width, height, pitch;     // pitch in bytes

@@ -6,19 +6,10 @@
 // window resized) or an exposed window redraws everything once. The window surface is plain
 // memory sent to the display server with no GL context (window_surface.cpp), and nothing here
 // allocates except when the layout changes. Nothing waits for the display's refresh.
-//
-// For measurements from outside, an opt-in frame log (SPRAY_FRAME_LOG, see LogFrameShown) records
-// when each program frame was shown; without it nothing changes.
 #include <SDL.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "sdl_state.h"
 #include "x11_present.h"
@@ -190,13 +181,11 @@ void RedrawAll() {
   s.redrawAll = false;
 }
 
-namespace {
-
-// Puts the frame on the window; false when it could not be shown.
-bool Put(const platform::Frame& frame) {
+// Puts the frame on the window: what changed since the last frame, or everything when needed.
+void Show(const platform::Frame& frame) {
   auto& s = State();
   if (frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0 || frame.pitch < frame.width)
-    return false;
+    return;
   if (frame.width != s.pictureWidth || frame.height != s.pictureHeight) {
     s.pictureWidth = frame.width;
     s.pictureHeight = frame.height;
@@ -207,55 +196,22 @@ bool Put(const platform::Frame& frame) {
   const Box changed = StoreIndices(frame);
 
   SDL_Window* window = PresentedWindow();
-  if (window == nullptr) return false;
+  if (window == nullptr) return;
   SDL_Surface* surface = Target(window);
-  if (surface == nullptr) return false;
+  if (surface == nullptr) return;
   if (coloursChanged) {
     MapPalette();
     s.redrawAll = true;
   }
   if (s.redrawAll) {
     RedrawAll();
-    return !s.redrawAll;
+    return;
   }
-  if (changed.Empty()) return true;
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  if (changed.Empty()) return;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   const SDL_Rect sent = Draw(surface, changed);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (sent.w > 0) SendWindowSurface(window, &sent, 1);
-  return true;
-}
-
-// The frame log, for measuring the program from outside (scripts/bench.sh): when the environment
-// variable SPRAY_FRAME_LOG names a file, each program frame (an unlock) that reaches the window
-// appends one line to it, the CLOCK_MONOTONIC time in nanoseconds when it was shown. When the
-// variable is unset nothing is opened or written. One write a frame, no allocation.
-void LogFrameShown() {
-  static int log = -2;  // -2: not looked at yet; -1: no log
-  if (log == -2) {
-    const char* path = std::getenv("SPRAY_FRAME_LOG");
-    log = path != nullptr && *path != '\0'
-              ? open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)
-              : -1;
-  }
-  if (log < 0) return;
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  char line[32];
-  const int length = std::snprintf(line, sizeof line, "%lld\n",
-                                   static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-  if (length > 0 && write(log, line, static_cast<std::size_t>(length)) < 0) {
-    close(log);  // the log is gone: the program runs on without it
-    log = -1;
-  }
-}
-
-}  // namespace
-
-void Show(const platform::Frame& frame) {
-  if (!Put(frame) || !frame.unlocked) return;
-  LogFrameShown();
-  FinishFullScreen();  // after the first frame: nothing waits for it from then on
 }
 
 }  // namespace sdl_device

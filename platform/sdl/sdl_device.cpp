@@ -4,13 +4,13 @@
 // desktop full screen with the picture enlarged in whole-number steps, frames go to the window's
 // surface, keys come from SDL's keyboard state and the desktop's close requests from its events.
 // The device's services live in one file each (video, present, keyboard, events, window_mode for
-// Alt+Enter, save_picture with picture_file and png/ for F12, window_surface with pixel_format
-// and x11_present for the memory frames are drawn into, x11_screen_size for a changed screen)
-// around one private struct of SDL state (sdl_state.h); this file wires them into the core's
-// device table (device.h).
+// Alt+Enter, save_picture with picture_file and png/ for F12, x11_full_screen, window_surface with
+// pixel_format and x11_present for the memory frames are drawn into, x11_screen_size for a
+// changed screen) around one private struct of SDL state (sdl_state.h); this file wires them into
+// the core's device table (device.h).
 //
 // What it deliberately does not do: keep any window-system or DirectDraw rule (the core does),
-// change the monitor's mode, or wait for the display's refresh.
+// change the monitor's mode, wait for the display's refresh, or wait for a window manager.
 //
 // How it is tested: tests/e2e runs it in Xvfb, through a probe that drives the device directly and
 // through the real program, with keys from xdotool and screenshots from xwd.

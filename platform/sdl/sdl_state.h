@@ -22,6 +22,7 @@ namespace sdl_device {
 struct OpenedWindow {
   std::uintptr_t id;
   SDL_Window* window;
+  bool fullScreen;  // asked for (x11_full_screen.cpp), whether SDL knows it or not
 };
 
 struct SdlState {
@@ -31,10 +32,9 @@ struct SdlState {
 
   bool screenTaken = false;
   std::uintptr_t screenWindow = 0;
-  // The screen is taken but SDL has not been asked for full screen yet: the window covers the
-  // display already, and the request (which can wait 100 ms for a window manager's answer) is
-  // made once the first frame is on the screen.
-  bool fullScreenPending = false;
+  // Taking the screen asked for full screen (the window was not full screen from its creation),
+  // so giving it back leaves full screen again.
+  bool leaveFullScreenOnRelease = false;
   // Alt+Enter: the taken screen is shown in a window on the desktop instead of full screen; the
   // window's border, resize and on-top flags and its place as they were in full screen.
   bool windowed = false;
@@ -79,7 +79,12 @@ void ReleaseScreen();
 bool IsOwnWindow(Uint32 sdlWindowId, std::uintptr_t& id);
 SDL_Window* PresentedWindow();  // the screen's window, else the first one; null when none
 void ShowPointerAsWanted();     // the program's choice in full screen, always shown in a window
-void FinishFullScreen();        // makes a pending full-screen request
+
+bool SetFullScreen(std::uintptr_t id, bool on);  // asks for it or leaves it, never waiting
+
+// x11_full_screen.cpp: full screen without waiting for a window manager's answer.
+bool MarkFullScreenBeforeShown(SDL_Window* window);  // false: not X11, ask SDL at creation
+bool AskFullScreen(SDL_Window* window, bool on, std::string& why);
 
 // window_mode.cpp: Alt+Enter between full screen and a window.
 void ToggleWindowMode();

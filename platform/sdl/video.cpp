@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -38,17 +39,20 @@ SDL_Window* FindWindow(std::uintptr_t id) {
   return nullptr;
 }
 
-// Whether the window lies exactly over its whole display, as the window made for the program
-// does (at 0, 0 with the desktop's size, borderless).
-bool CoversItsDisplay(SDL_Window* window) {
-  const int display = SDL_GetWindowDisplayIndex(window);
+// Whether a window so described lies exactly over the display (a top-level pop-up at 0, 0 with
+// the desktop's size, as the program's window is).
+bool CoversTheDisplay(const platform::WindowDescription& description) {
   SDL_Rect bounds;
-  if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return false;
-  if ((SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS) == 0) return false;
-  SDL_Rect place;
-  SDL_GetWindowPosition(window, &place.x, &place.y);
-  SDL_GetWindowSize(window, &place.w, &place.h);
-  return place.x == bounds.x && place.y == bounds.y && place.w == bounds.w && place.h == bounds.h;
+  if (SDL_GetDisplayBounds(0, &bounds) != 0) return false;
+  return (description.style & WS_POPUP) != 0 && description.x == bounds.x &&
+         description.y == bounds.y && description.width == bounds.w &&
+         description.height == bounds.h;
+}
+
+OpenedWindow* FindOpened(std::uintptr_t id) {
+  for (auto& w : State().windows)
+    if (w.id == id) return &w;
+  return nullptr;
 }
 
 void QuitVideoIfUnused() {
@@ -117,16 +121,22 @@ bool OpenWindow(const platform::WindowDescription& description, std::string& why
   if (description.style & WS_POPUP) flags |= SDL_WINDOW_BORDERLESS;
   if (description.exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   const bool visible = (description.style & WS_VISIBLE) != 0;
-  flags |= visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
-  SDL_Window* window =
-      SDL_CreateWindow(description.title.c_str(), description.x, description.y,
-                       std::max(1, description.width), std::max(1, description.height), flags);
+  // A pop-up over the whole display looks exactly like a full-screen window, and is one for the
+  // desktop from the start: its state is written before it is first shown, so no window manager
+  // is waited for, now or when the screen is taken (x11_full_screen.cpp).
+  const bool fullScreen = CoversTheDisplay(description);
+  SDL_Window* window = SDL_CreateWindow(description.title.c_str(), description.x, description.y,
+                                        std::max(1, description.width),
+                                        std::max(1, description.height), flags | SDL_WINDOW_HIDDEN);
   if (window == nullptr) {
     why = std::string("cannot create the window: ") + SDL_GetError();
     QuitVideoIfUnused();
     return false;
   }
-  s.windows.push_back({description.id, window});
+  if (fullScreen && !MarkFullScreenBeforeShown(window))
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);  // other drivers: SDL's own
+  if (visible) SDL_ShowWindow(window);
+  s.windows.push_back({description.id, window, fullScreen});
   ShowPointerAsWanted();
   if (visible) {
     SDL_RaiseWindow(window);  // a new visible window comes to the front with the keyboard
@@ -175,14 +185,15 @@ bool TakeScreen(std::uintptr_t windowId, int width, int height, int bitsPerPixel
   if (!CanPresent(window, why)) return false;
   if (s.windowed)
     if (SDL_Window* shownInWindow = FindWindow(s.screenWindow)) EndWindowMode(shownInWindow);
-  // A window that covers its display already shows the picture exactly as full screen will: the
-  // request waits for the first frame, so that the picture does not wait for the window manager.
-  const bool covers = CoversItsDisplay(window);
-  if (!covers && SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-    why = std::string("cannot take the screen: ") + SDL_GetError();
+  // The program's window is full screen from its creation (OpenWindow); any other is made so now.
+  OpenedWindow* opened = FindOpened(windowId);
+  const bool ask = !opened->fullScreen;
+  if (ask && !AskFullScreen(window, true, why)) {
+    why = "cannot take the screen: " + why;
     return false;
   }
-  s.fullScreenPending = covers;
+  opened->fullScreen = true;
+  s.leaveFullScreenOnRelease = ask;
   X11WatchScreenSize(window);
   s.screenTaken = true;
   s.screenWindow = windowId;
@@ -197,32 +208,38 @@ bool TakeScreen(std::uintptr_t windowId, int width, int height, int bitsPerPixel
   return true;
 }
 
-void FinishFullScreen() {
-  auto& s = State();
-  if (!s.fullScreenPending) return;
-  s.fullScreenPending = false;
-  SDL_Window* window = FindWindow(s.screenWindow);
-  // Refused, the window still covers the display and shows the picture: nothing is lost.
-  if (window == nullptr || SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-    return;
-  ForgetSurface();  // full screen may give the window a new surface
-  RedrawAll();
-}
-
 void ReleaseScreen() {
   auto& s = State();
   if (!s.screenTaken) return;
-  s.fullScreenPending = false;
   if (SDL_Window* window = FindWindow(s.screenWindow)) {
-    if (s.windowed) EndWindowMode(window);
-    SDL_SetWindowFullscreen(window, 0);
+    // The window goes back to how it was before the screen was taken.
+    const bool wasWindowed = s.windowed;
+    if (wasWindowed) EndWindowMode(window);
+    if (s.leaveFullScreenOnRelease)
+      SetFullScreen(s.screenWindow, false);
+    else if (wasWindowed)
+      SetFullScreen(s.screenWindow, true);
     ForgetSurface();
   }
+  s.leaveFullScreenOnRelease = false;
   s.screenTaken = false;
   s.screenWindow = 0;
   s.windowed = false;
   ShowPointerAsWanted();
   QuitVideoIfUnused();
+}
+
+bool SetFullScreen(std::uintptr_t id, bool on) {
+  OpenedWindow* opened = FindOpened(id);
+  if (opened == nullptr) return false;
+  if (opened->fullScreen == on) return true;
+  std::string why;
+  if (!AskFullScreen(opened->window, on, why)) {
+    std::fprintf(stderr, "spray: cannot %s full screen: %s\n", on ? "go to" : "leave", why.c_str());
+    return false;
+  }
+  opened->fullScreen = on;
+  return true;
 }
 
 bool IsOwnWindow(Uint32 sdlWindowId, std::uintptr_t& id) {

@@ -8,8 +8,6 @@
 // new, so the whole picture is drawn again once the desktop's events are read (events.cpp).
 #include <SDL.h>
 
-#include <cstdio>
-
 #include "sdl_state.h"
 
 namespace sdl_device {
@@ -17,10 +15,6 @@ namespace {
 
 constexpr Uint32 kLookFlags =
     SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALWAYS_ON_TOP;
-
-void Complain(const char* what) {
-  std::fprintf(stderr, "spray: cannot %s: %s\n", what, SDL_GetError());
-}
 
 // The desktop area free of panels on the window's monitor; the monitor itself when unknown.
 SDL_Rect UsableArea(SDL_Window* window) {
@@ -37,10 +31,7 @@ void EnterWindow(SDL_Window* window) {
   SDL_Rect place;
   SDL_GetWindowPosition(window, &place.x, &place.y);
   SDL_GetWindowSize(window, &place.w, &place.h);
-  if (SDL_SetWindowFullscreen(window, 0) != 0) {
-    Complain("leave full screen");
-    return;
-  }
+  if (!SetFullScreen(s.screenWindow, false)) return;
   s.fullScreenLook = look;
   s.fullScreenPlace = place;
   s.windowed = true;
@@ -57,10 +48,7 @@ void EnterWindow(SDL_Window* window) {
 
 void EnterFullScreen(SDL_Window* window) {
   EndWindowMode(window);
-  if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-    Complain("go back to full screen");
-    EnterWindow(window);  // a window still shows the picture
-  }
+  if (!SetFullScreen(State().screenWindow, true)) EnterWindow(window);  // a window still shows it
 }
 
 }  // namespace
@@ -83,7 +71,6 @@ void ToggleWindowMode() {
   auto& s = State();
   SDL_Window* window = s.screenTaken ? PresentedWindow() : nullptr;
   if (window == nullptr || s.pictureWidth <= 0 || s.pictureHeight <= 0) return;
-  s.fullScreenPending = false;  // settled here, one way or the other
   if (s.windowed)
     EnterFullScreen(window);
   else

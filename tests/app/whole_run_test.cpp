@@ -4,6 +4,7 @@
 
 #include "fresh_process.h"
 #include "headless/call_log.h"
+#include "shell_state.h"
 #include "win/input.h"
 #include "win/messages.h"
 
@@ -37,6 +38,26 @@ TEST(WholeRun, FramesThenEscapeEndsWithZeroAndTheBrushesPicture) {
     EXPECT_EQ(headless::ShownWidth(), 640);
     EXPECT_EQ(headless::ShownHeight(), 480);
     EXPECT_TRUE(shown == alone) << "the picture is what the brush alone paints for these keys";
+  };
+  EXPECT_TRUE(InFreshProcess(child));
+}
+
+// Every pause of a frame (the 100 ms of C before the spray, the 14 ms after it) happens with the
+// screen showing the locked memory as the brush left it.
+TEST(WholeRun, EveryPauseShowsTheLockedScreenMemory) {
+  const auto child = [] {
+    headless::SetKeyScript(ScriptedKeys);
+    long pauses = 0, differing = 0;
+    headless::SetPauseObserver([&](DWORD) {
+      ++pauses;
+      const std::vector<BYTE> shown = headless::ShownPixels();
+      if (FrameBuffer == nullptr || shown.size() != 640u * 480u ||
+          !std::equal(shown.begin(), shown.end(), FrameBuffer))
+        ++differing;
+    });
+    ASSERT_EQ(RunWinMain().status, 0);
+    EXPECT_EQ(pauses, kEscapeFrame + 1 + 2);
+    EXPECT_EQ(differing, 0) << "pauses whose screen was not the locked memory";
   };
   EXPECT_TRUE(InFreshProcess(child));
 }

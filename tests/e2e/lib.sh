@@ -76,6 +76,28 @@ stop_xvfb() {
   wait "$xvfb_pid" 2>/dev/null || true
 }
 
+# start_openbox: the openbox window manager on DISPLAY, with its stock settings (Alt+F4 closes);
+# returns once it manages the screen. Sets openbox_pid.
+start_openbox() {
+  HOME=$work XDG_CONFIG_HOME=$work/config openbox --sm-disable >>"$work/openbox.log" 2>&1 &
+  openbox_pid=$!
+  started+=("$openbox_pid")
+  local i
+  for i in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$openbox_pid" 2>/dev/null || fail "openbox did not start: $(cat "$work/openbox.log")"
+    sleep 0.05
+  done
+  fail "openbox did not take the screen within 5 s"
+}
+
+stop_openbox() {
+  [ -n "${openbox_pid:-}" ] || return 0
+  kill "$openbox_pid" 2>/dev/null || true
+  wait "$openbox_pid" 2>/dev/null || true
+  openbox_pid=
+}
+
 # launch NAME COMMAND...: runs the command in the background, its output in $work/NAME.out and
 # $work/NAME.err; sets launched_pid.
 launch() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ddraw_fixture.h"
+#include "win/kernel.h"
 
 namespace {
 
@@ -122,6 +123,38 @@ TEST_F(SurfaceTest, UnlockShowsTheFrameThroughTheAttachedPalette) {
   EXPECT_EQ(memory[0], 200);
   ASSERT_EQ(surface->Unlock(nullptr), DD_OK);
   EXPECT_EQ(headless::FramesShown(), 2);
+}
+
+// The primary surface is the screen's memory: a pause with it locked puts what was drawn so far
+// on the screen, without counting as a program frame; the unlock after it shows the same.
+TEST_F(SurfaceTest, APauseWhileLockedShowsTheLockedMemory) {
+  BYTE* memory = LockOrNull();
+  ASSERT_NE(memory, nullptr);
+  memory[1000] = 33;
+  Sleep(14);
+  EXPECT_EQ(headless::FramesShown(), 0) << "a pause is not a program frame";
+  ASSERT_EQ(headless::ShownPixels().size(), 640u * 480u);
+  EXPECT_EQ(headless::ShownPixels()[1000], 33) << "drawn before the pause, on the screen during it";
+  memory[1001] = 44;
+  Sleep(100);
+  EXPECT_EQ(headless::ShownPixels()[1001], 44) << "every pause shows what is new";
+  ASSERT_EQ(surface->Unlock(memory), DD_OK);
+  EXPECT_EQ(headless::FramesShown(), 1);
+  EXPECT_EQ(headless::ShownPixels()[1000], 33);
+  EXPECT_EQ(headless::ShownPixels()[1001], 44);
+}
+
+// A pause with no surface locked shows nothing: memory written after the unlock stays off the
+// screen until the next unlock.
+TEST_F(SurfaceTest, APauseWithTheSurfaceUnlockedShowsNothing) {
+  BYTE* memory = LockOrNull();
+  ASSERT_NE(memory, nullptr);
+  ASSERT_EQ(surface->Unlock(memory), DD_OK);
+  const std::vector<BYTE> before = headless::ShownPixels();
+  memory[2000] = static_cast<BYTE>(memory[2000] + 1);
+  Sleep(14);
+  EXPECT_EQ(headless::FramesShown(), 1);
+  EXPECT_TRUE(headless::ShownPixels() == before);
 }
 
 TEST_F(SurfaceTest, AttachingAPaletteShowsItsColoursAtOnce) {

@@ -1,9 +1,12 @@
 // IDirectDrawSurface: the primary surface, 640 x 480 bytes with a pitch of exactly 640.
 //
 // Lock hands out the memory, Unlock shows it on the device through the attached palette, and
-// attaching a palette shows the new colours at once. A surface holds one reference to its
-// palette. When its DirectDraw object is freed first the surface is lost: every call but Release
-// answers DDERR_SURFACELOST, and its memory lives until its own last Release.
+// attaching a palette shows the new colours at once. The primary surface is the screen's memory:
+// what is written into it while it is locked is on the screen at the next refresh, so a pause of
+// the program's thread with the surface locked shows it first (ShowLockedScreen, from Sleep). A
+// surface holds one reference to its palette. When its DirectDraw object is freed first the surface
+// is lost: every call but Release answers DDERR_SURFACELOST, and its memory lives until its own
+// last Release.
 #include "ddraw/surface.h"
 
 #include "ddraw/call_result.h"
@@ -104,6 +107,11 @@ void Surface::Present(bool unlocked) {
       pixels_.data(), kWidth, kHeight, kPitch, palette_ != nullptr ? palette_->Entries() : nullptr,
       unlocked};
   CurrentDevice().Show(frame);
+}
+
+void ShowLockedScreen() {
+  for (Surface* surface : State().surfaces)
+    if (surface->Locked()) surface->Present(false);
 }
 
 }  // namespace platform::ddraw

@@ -27,8 +27,9 @@ class Surface final : public IDirectDrawSurface {
   // Its DirectDraw object was freed: every later call answers DDERR_SURFACELOST.
   void Lose() { owner_ = nullptr; }
   const Palette* AttachedPalette() const { return palette_; }
+  bool Locked() const { return locked_; }
   // Hands the surface as it stands to the device, when its owner holds the screen; `unlocked`
-  // when an unlock (one program frame) shows it, false for a change of colours.
+  // when an unlock (one program frame) shows it, false for a change of colours or a pause.
   void Present(bool unlocked);
 
  private:
@@ -38,5 +39,8 @@ class Surface final : public IDirectDrawSurface {
   bool locked_ = false;
   Palette* palette_ = nullptr;  // holds one reference
 };
+
+// Shows the screen's memory as it stands when it is locked: the thread is about to pause.
+void ShowLockedScreen();
 
 }  // namespace platform::ddraw
