@@ -14,6 +14,8 @@
 //                           streaming texture, in a window over the whole screen; each frame the
 //                           whole 640 x 480 picture is converted into the texture, enlarged onto
 //                           the window and presented, then XSync.
+// With --fit the device lays the picture out as the program's --fit does (on 1366 x 768: 1024 x
+// 768, blended block edges), and the names say so (BM_Present/device-fit/...).
 // Each frame's time is taken by hand; the counters are the median and p99 of the frames (in µs),
 // the process's CPU per frame (all threads, µs), and for the texture case its median over the
 // device's median of this run.
@@ -29,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "device_settings.h"
 #include "display_session.h"
 #include "main_window.h"
 #include "palette_table.h"
@@ -279,20 +282,26 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
-  benchmark::RegisterBenchmark(("BM_Present/device/" + size).c_str(), BM_PresentDevice)
+  // --fit: only the device's own path, laid out as the program's --fit lays it out.
+  const bool fit = argc > 1 && std::strcmp(argv[1], "--fit") == 0;
+  if (fit) platform::SetDeviceSettings({false, platform::PictureScaling::kFit, 1});
+  benchmark::RegisterBenchmark(
+      ((fit ? "BM_Present/device-fit/" : "BM_Present/device/") + size).c_str(), BM_PresentDevice)
       ->Arg(0)
       ->Iterations(kDeviceFrames)
       ->UseManualTime()
       ->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark(("BM_Present/device-paced/" + size).c_str(), BM_PresentDevice)
-      ->Arg(kPacedPauseMs)
-      ->Iterations(kPacedFrames)
-      ->UseManualTime()
-      ->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark(("BM_Present/texture/" + size).c_str(), BM_PresentTexture)
-      ->Iterations(kTextureFrames)
-      ->UseManualTime()
-      ->Unit(benchmark::kMicrosecond);
+  if (!fit) {
+    benchmark::RegisterBenchmark(("BM_Present/device-paced/" + size).c_str(), BM_PresentDevice)
+        ->Arg(kPacedPauseMs)
+        ->Iterations(kPacedFrames)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("BM_Present/texture/" + size).c_str(), BM_PresentTexture)
+        ->Iterations(kTextureFrames)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -38,6 +38,13 @@ for size in 640x480 1920x1080; do
   stop_xvfb
 done
 
+echo "present benchmark with --fit at 1366x768 (Xvfb) ..." >&2
+start_xvfb 1366 768
+"$dir/bench/present_bench" --fit --benchmark_out="$results/present-fit-1366x768.json" \
+  --benchmark_out_format=json >"$results/present-fit-1366x768.txt" 2>&1 ||
+  fail "present_bench --fit: $(cat "$results/present-fit-1366x768.txt")"
+stop_xvfb
+
 # The whole program: at 1920 x 1080 with key presses and every way out, at 3840 x 2160 its start.
 for config in 1920x1080:none 1920x1080:openbox 3840x2160:none 3840x2160:openbox; do
   size=${config%:*} wm=${config#*:}
@@ -53,6 +60,13 @@ for config in 1920x1080:none 1920x1080:openbox 3840x2160:none 3840x2160:openbox;
   stop_openbox
   stop_xvfb
 done
+
+# The page in a browser: scripts/web.sh's build in the system's headless Chromium (web_bench.mjs).
+echo "the web page in headless Chromium ..." >&2
+bash "$root/scripts/web.sh" --build >/dev/null
+[ -d "$root/tests/web/node_modules" ] || (cd "$root/tests/web" && npm ci --no-audit --no-fund >&2)
+node "$root/bench/web_bench.mjs" "$root/build/web" 10 3 >"$results/web.txt" 2>&1 ||
+  fail "web_bench: $(cat "$results/web.txt")"
 
 # field FILE NAME FIELD: the FIELD of the benchmark whose name starts with NAME in a JSON result.
 field() {
@@ -108,6 +122,11 @@ for size in 640x480 1920x1080; do
   row "Present $size, device, frames 14 ms apart: median" \
     "$(field "$p" BM_Present/device-paced/ median_us)" us -
 done
+p=$results/present-fit-1366x768.json
+row "Present 1366x768 --fit (1024x768, blended): median" \
+  "$(field "$p" BM_Present/device-fit/ median_us)" us -
+row "Present 1366x768 --fit: p99" "$(field "$p" BM_Present/device-fit/ p99_us)" us -
+row "Present 1366x768 --fit: CPU per frame" "$(field "$p" BM_Present/device-fit/ cpu_us)" us -
 for config in 1920x1080:none 1920x1080:openbox 3840x2160:none 3840x2160:openbox; do
   c=${config/:/-} size=${config%:*} wm=${config#*:}
   at="spray $size, $([ "$wm" = none ] && echo "no window manager" || echo openbox)"
@@ -158,7 +177,20 @@ for config in 1920x1080:none 1920x1080:openbox 3840x2160:none 3840x2160:openbox;
   row "$at: exits that left a window or a changed screen" "$(program "$c" exit_left_behind)" "" \
     "<= 0"
 done
+# The page in a browser.
+web() { awk -v name="$1" '$1 == name { print $2 }' "$results/web.txt"; }
+row "web page: load to first frame, localhost, median of 10" "$(web first_frame_median_ms)" ms "<= 300"
+row "web page: load to first frame, first load, fresh profile" "$(web first_frame_cold_ms)" ms -
+row "web page: .wasm + .js, uncompressed" "$(web wasm_js_kb)" KB "<= 250"
+row "web page: main-thread time per frame, no key" "$(web main_thread_us_nokey)" us "<= 300"
+row "web page: main-thread time per frame, Right held" "$(web main_thread_us_right)" us -
+row "web page: of it in script (program and page), no key" "$(web script_us_nokey)" us -
+row "web page: of it in script, Right held" "$(web script_us_right)" us -
+row "web page: frame period, no key (mean)" "$(web frame_period_ms_nokey)" ms -
+row "8 x 8 box every 14 ms, bare page: main-thread per frame" "$(web floor_main_thread_us)" us -
+row "8 x 8 box every 14 ms, bare page: of it in script" "$(web floor_script_us)" us -
 echo
 echo "$(nproc) CPUs: $(lscpu | sed -n 's/^Model name: *//p' | head -n1); SDL $(sdl2-config --version)."
+echo "$(chromium --version 2>/dev/null | head -n1), emscripten $(emcc --version | sed -n '1s/.* \([0-9][0-9.]*\).*/\1/p')."
 echo "Raw results: $results"
 [ "$failed" -eq 0 ] || echo "$failed figure(s) missed their target."

@@ -4,12 +4,13 @@
 # UndefinedBehaviorSanitizer, in a build folder of their own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+bash scripts/deps.sh --web
 
 # Every option is named, so that a build folder configured otherwise before (by hand, say) still
 # builds and runs everything here.
 dir=build/test
-flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPRAY_SDL=ON -DSPRAY_TESTS=ON -DSPRAY_BENCH=ON)
+flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPRAY_SDL=ON -DSPRAY_TESTS=ON -DSPRAY_BENCH=ON
+  -DSPRAY_WEB_TESTS=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build/sanitize
   flags+=(-DSPRAY_SANITIZE=ON)
@@ -20,6 +21,11 @@ else
 fi
 # Warnings are errors in CI; on a desktop they are shown and the build goes on.
 if [ "${CI:-}" = "true" ]; then flags+=(-DSPRAY_WERROR=ON); else flags+=(-DSPRAY_WERROR=OFF); fi
+
+# The browser tests need the page (build/web) and their driver (tests/web/node_modules).
+bash scripts/web.sh --build
+[ tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json ] ||
+  (cd tests/web && npm ci --no-audit --no-fund)
 
 cmake -S . -B "$dir" "${flags[@]}" >/dev/null
 cmake --build "$dir" -j "$(nproc)"

@@ -1,21 +1,17 @@
-// Placing the picture on the output: whole-number enlargement, or a shrink that keeps the shape;
-// and the size of a window that shows it.
+// Placing the picture on the output: a whole-number enlargement, a fit that keeps the shape, or a
+// shrink that keeps the shape; and the size of a window that shows it.
 #include "picture_layout.h"
 
 #include <algorithm>
 
 namespace sdl_device {
+namespace {
 
-PictureLayout FitPicture(int pictureWidth, int pictureHeight, int outputWidth, int outputHeight) {
-  PictureLayout layout;
-  if (pictureWidth <= 0 || pictureHeight <= 0 || outputWidth <= 0 || outputHeight <= 0)
-    return layout;
-  int factor = std::min(outputWidth / pictureWidth, outputHeight / pictureHeight);
-  if (factor >= 1) {
-    layout.width = pictureWidth * factor;
-    layout.height = pictureHeight * factor;
-  } else if (static_cast<long long>(outputWidth) * pictureHeight <=
-             static_cast<long long>(outputHeight) * pictureWidth) {
+// The largest size of the picture's shape inside the output.
+void KeepShape(int pictureWidth, int pictureHeight, int outputWidth, int outputHeight,
+               PictureLayout& layout) {
+  if (static_cast<long long>(outputWidth) * pictureHeight <=
+      static_cast<long long>(outputHeight) * pictureWidth) {
     // Narrower than the picture's shape: the width limits.
     layout.width = outputWidth;
     layout.height =
@@ -24,6 +20,27 @@ PictureLayout FitPicture(int pictureWidth, int pictureHeight, int outputWidth, i
     layout.height = outputHeight;
     layout.width =
         static_cast<int>(static_cast<long long>(outputHeight) * pictureWidth / pictureHeight);
+  }
+}
+
+}  // namespace
+
+PictureLayout FitPicture(int pictureWidth, int pictureHeight, int outputWidth, int outputHeight,
+                         platform::PictureScaling scaling, int factor) {
+  PictureLayout layout;
+  if (pictureWidth <= 0 || pictureHeight <= 0 || outputWidth <= 0 || outputHeight <= 0)
+    return layout;
+  const int fitting = std::min(outputWidth / pictureWidth, outputHeight / pictureHeight);
+  if (fitting < 1) {
+    KeepShape(pictureWidth, pictureHeight, outputWidth, outputHeight, layout);
+  } else if (scaling == platform::PictureScaling::kFit) {
+    KeepShape(pictureWidth, pictureHeight, outputWidth, outputHeight, layout);
+    layout.blended = layout.width % pictureWidth != 0 || layout.height % pictureHeight != 0;
+  } else {
+    const int chosen =
+        scaling == platform::PictureScaling::kWhole ? std::clamp(factor, 1, fitting) : fitting;
+    layout.width = pictureWidth * chosen;
+    layout.height = pictureHeight * chosen;
   }
   if (layout.width == 0 || layout.height == 0) return PictureLayout{};
   layout.x = (outputWidth - layout.width) / 2;

@@ -1,21 +1,29 @@
 // Where the picture goes on the output, and which picture pixel each output pixel shows.
 //
-// The picture is enlarged by the largest whole-number factor that fits the output, so every
-// picture pixel becomes a square block of output pixels; an output smaller than the picture
-// shrinks it instead, keeping its shape. Either way it is centred, and the caller paints black
-// around it. Sampling is nearest-neighbour: output column c of the picture area shows picture
-// column c * pictureWidth / width (rows alike). Plain arithmetic, no SDL.
+// By default the picture is enlarged by the largest whole-number factor that fits the output, so
+// every picture pixel becomes a square block of output pixels; a chosen whole factor is taken
+// when it fits. Fitting fills the output as far as the picture's shape allows; where that is no
+// whole factor, the layout is marked `blended` and drawn by sharp_fit.h. An output smaller than
+// the picture shrinks it, keeping its shape. Either way it is centred, and the caller paints black
+// around it. Unblended sampling is nearest-neighbour: output column c of the picture area shows
+// picture column c * pictureWidth / width (rows alike). Plain arithmetic, no SDL.
 #pragma once
+
+#include "device_settings.h"
 
 namespace sdl_device {
 
 struct PictureLayout {
   int x = 0, y = 0;           // top-left corner of the picture on the output
   int width = 0, height = 0;  // the picture's size on the output; 0 when nothing fits
+  bool blended = false;       // enlarged by no whole factor: block edges are blended
 };
 
-// The picture of pictureWidth x pictureHeight placed on an output of outputWidth x outputHeight.
-PictureLayout FitPicture(int pictureWidth, int pictureHeight, int outputWidth, int outputHeight);
+// The picture of pictureWidth x pictureHeight placed on an output of outputWidth x outputHeight,
+// enlarged as `scaling` says (`factor` for a chosen whole factor).
+PictureLayout FitPicture(int pictureWidth, int pictureHeight, int outputWidth, int outputHeight,
+                         platform::PictureScaling scaling = platform::PictureScaling::kLargestWhole,
+                         int factor = 1);
 
 // Room a window's frame and title bar need around its inside, as window managers commonly draw.
 constexpr int kFrameRoomX = 32, kFrameRoomY = 64;

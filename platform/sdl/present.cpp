@@ -12,6 +12,8 @@
 #include <cstring>
 
 #include "sdl_state.h"
+#include "sharp_fit.h"
+#include "surface_pixel.h"
 #include "x11_present.h"
 
 namespace sdl_device {
@@ -33,13 +35,19 @@ void MapPalette() {
 
 void Layout() {
   auto& s = State();
-  s.layout = FitPicture(s.pictureWidth, s.pictureHeight, s.surfaceWidth, s.surfaceHeight);
+  const platform::DeviceSettings& settings = platform::CurrentDeviceSettings();
+  s.layout = FitPicture(s.pictureWidth, s.pictureHeight, s.surfaceWidth, s.surfaceHeight,
+                        settings.scaling, settings.factor);
   s.sourceColumn.resize(static_cast<std::size_t>(s.layout.width));
   s.sourceRow.resize(static_cast<std::size_t>(s.layout.height));
   for (int c = 0; c < s.layout.width; ++c)
     s.sourceColumn[c] = SourceOf(c, s.pictureWidth, s.layout.width);
   for (int r = 0; r < s.layout.height; ++r)
     s.sourceRow[r] = SourceOf(r, s.pictureHeight, s.layout.height);
+  s.columnShares =
+      s.layout.blended ? NextShares(s.pictureWidth, s.layout.width) : std::vector<int>();
+  s.rowShares =
+      s.layout.blended ? NextShares(s.pictureHeight, s.layout.height) : std::vector<int>();
 }
 
 // The window's surface, with the layout and colours made to fit it; null when there is none.
@@ -94,18 +102,11 @@ bool StorePalette(const PALETTEENTRY* palette) {
   return true;
 }
 
-void PutPixel(Uint8* at, Uint32 value, int bytesPerPixel) {
-#if SDL_BYTEORDER == SDL_BIG_ENDIAN
-  std::memcpy(at, reinterpret_cast<const Uint8*>(&value) + (4 - bytesPerPixel), bytesPerPixel);
-#else
-  std::memcpy(at, &value, static_cast<std::size_t>(bytesPerPixel));
-#endif
-}
-
 // Converts and enlarges a box of the shadow into the surface; returns the output rectangle.
 SDL_Rect Draw(SDL_Surface* surface, const Box& box) {
   auto& s = State();
   const PictureLayout& l = s.layout;
+  if (l.blended) return DrawSharp(surface, s, box.x0, box.y0, box.x1, box.y1);
   const int ox0 = FirstOutputOf(box.x0, s.pictureWidth, l.width);
   const int ox1 = FirstOutputOf(box.x1, s.pictureWidth, l.width);
   const int oy0 = FirstOutputOf(box.y0, s.pictureHeight, l.height);

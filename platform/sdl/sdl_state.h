@@ -59,6 +59,8 @@ struct SdlState {
   PictureLayout layout;
   std::vector<int> sourceColumn;      // picture column shown by each output column of the layout
   std::vector<int> sourceRow;         // picture row shown by each output row of the layout
+  std::vector<int> columnShares;      // blended layouts: the next column's share (sharp_fit.h)
+  std::vector<int> rowShares;         // blended layouts: the next row's share
   std::array<Uint32, 256> pixelOf{};  // the palette in the surface's pixel format
   Uint32 black = 0;
 

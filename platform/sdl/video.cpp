@@ -4,8 +4,8 @@
 // down again once no window is open and the screen is given back, so the desktop is left as it
 // was. Taking the screen is SDL's desktop full screen: the window covers the monitor at its own
 // mode, and the picture is enlarged on it (present.cpp); the monitor's mode is never changed.
-// Alt+Enter may show the taken screen in a window instead (window_mode.cpp); the pointer is then
-// always shown, whatever the program chose for full screen.
+// Alt+Enter (or --window, from the start) may show the taken screen in a window instead
+// (window_mode.cpp); the pointer is then always shown, whatever the program chose for full screen.
 #include <SDL.h>
 
 #include <algorithm>
@@ -13,8 +13,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "device_settings.h"
 #include "sdl_state.h"
 #include "win/messages.h"
+#include "window_icon.h"
 #include "x11_screen_size.h"
 
 namespace sdl_device {
@@ -124,7 +126,10 @@ bool OpenWindow(const platform::WindowDescription& description, std::string& why
   // A pop-up over the whole display looks exactly like a full-screen window, and is one for the
   // desktop from the start: its state is written before it is first shown, so no window manager
   // is waited for, now or when the screen is taken (x11_full_screen.cpp).
-  const bool fullScreen = CoversTheDisplay(description);
+  // Started with --window, it is never full screen at the start: Alt+Enter's window follows when
+  // the screen is taken.
+  const bool fullScreen =
+      CoversTheDisplay(description) && !platform::CurrentDeviceSettings().startInWindow;
   SDL_Window* window = SDL_CreateWindow(description.title.c_str(), description.x, description.y,
                                         std::max(1, description.width),
                                         std::max(1, description.height), flags | SDL_WINDOW_HIDDEN);
@@ -133,6 +138,7 @@ bool OpenWindow(const platform::WindowDescription& description, std::string& why
     QuitVideoIfUnused();
     return false;
   }
+  SetToyIcon(window);
   if (fullScreen && !MarkFullScreenBeforeShown(window))
     SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);  // other drivers: SDL's own
   if (visible) SDL_ShowWindow(window);
@@ -185,15 +191,18 @@ bool TakeScreen(std::uintptr_t windowId, int width, int height, int bitsPerPixel
   if (!CanPresent(window, why)) return false;
   if (s.windowed)
     if (SDL_Window* shownInWindow = FindWindow(s.screenWindow)) EndWindowMode(shownInWindow);
-  // The program's window is full screen from its creation (OpenWindow); any other is made so now.
+  // Started with --window: the screen is shown in the window Alt+Enter gives, never full screen.
+  const bool inWindow = platform::CurrentDeviceSettings().startInWindow;
+  // The program's window is full screen from its creation (OpenWindow), unless it is to start in
+  // a window; any other is made so now.
   OpenedWindow* opened = FindOpened(windowId);
-  const bool ask = !opened->fullScreen;
-  if (ask && !AskFullScreen(window, true, why)) {
+  const bool wasFullScreen = opened->fullScreen;
+  if (!wasFullScreen && !inWindow && !AskFullScreen(window, true, why)) {
     why = "cannot take the screen: " + why;
     return false;
   }
-  opened->fullScreen = true;
-  s.leaveFullScreenOnRelease = ask;
+  if (!inWindow) opened->fullScreen = true;
+  s.leaveFullScreenOnRelease = !wasFullScreen;
   X11WatchScreenSize(window);
   s.screenTaken = true;
   s.screenWindow = windowId;
@@ -204,7 +213,10 @@ bool TakeScreen(std::uintptr_t windowId, int width, int height, int bitsPerPixel
   s.shown.assign(static_cast<std::size_t>(width) * height, 0);
   s.palette.fill(PALETTEENTRY{0, 0, 0, 0});
   ForgetSurface();
-  RedrawAll();
+  if (inWindow)
+    ToggleWindowMode();  // drawn once the desktop's events are read
+  else
+    RedrawAll();
   return true;
 }
 

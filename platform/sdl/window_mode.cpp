@@ -2,12 +2,16 @@
 //
 // The program keeps its exclusive mode and never learns of the switch; only the device's window
 // changes. The window is the picture enlarged by the largest whole factor that fits the desktop
-// with room for panels and the window's frame; it has a frame, can be resized (the picture keeps
-// whole-number steps with black around it, as in full screen), is not kept on top, and shows the
-// pointer. Going back restores the window's full-screen look and place. Either way the surface is
-// new, so the whole picture is drawn again once the desktop's events are read (events.cpp).
+// with room for panels and the window's frame (or by the --scale factor, when that is smaller);
+// it has a frame, can be resized (the picture keeps its scaling with black around it, as in full
+// screen), is not kept on top, and shows the pointer. Going back restores the window's
+// full-screen look and place. Either way the surface is new, so the whole picture is drawn again
+// once the desktop's events are read (events.cpp).
 #include <SDL.h>
 
+#include <algorithm>
+
+#include "device_settings.h"
 #include "sdl_state.h"
 
 namespace sdl_device {
@@ -40,7 +44,10 @@ void EnterWindow(SDL_Window* window) {
   SDL_SetWindowResizable(window, SDL_TRUE);
   SDL_SetWindowMinimumSize(window, s.pictureWidth / 4, s.pictureHeight / 4);
   const SDL_Rect area = UsableArea(window);
-  const int factor = WindowFactor(s.pictureWidth, s.pictureHeight, area.w, area.h);
+  int factor = WindowFactor(s.pictureWidth, s.pictureHeight, area.w, area.h);
+  const platform::DeviceSettings& settings = platform::CurrentDeviceSettings();
+  if (settings.scaling == platform::PictureScaling::kWhole)
+    factor = std::clamp(settings.factor, 1, factor);  // --scale=N: the window for that factor
   const int width = s.pictureWidth * factor, height = s.pictureHeight * factor;
   SDL_SetWindowSize(window, width, height);
   SDL_SetWindowPosition(window, area.x + (area.w - width) / 2, area.y + (area.h - height) / 2);

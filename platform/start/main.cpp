@@ -1,7 +1,9 @@
-// The process start-up code: hands the process to the program's entry function and ends the
-// process with its result, as the platform's start-up code does.
+// The process start-up code: makes the process's descriptors and signals safe (process_setup.h),
+// reads the command line's options, then hands the process to the program's entry function and
+// ends the process with its result, as the platform's start-up code does.
 #include <string>
 
+#include "command_line.h"
 #include "process_setup.h"
 #include "win/kernel.h"
 #include "win/messages.h"
@@ -27,6 +29,8 @@ std::string CommandTail(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   platform::SetUpProcess();
+  int exitCode = 0;
+  if (!start::TakeCommandLine(argc, argv, exitCode)) return exitCode;
   std::string commandLine = CommandTail(argc, argv);
   return WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWDEFAULT);
 }

@@ -9,7 +9,9 @@
 // 3 when nothing closed it within the given number of seconds. At the end it closes the window
 // and then gives the screen back, as the program does, or the other way round with screen-first.
 //
-//   device_probe [seconds [screen-first]]
+// With fit it shows the picture as the program's --fit does.
+//
+//   device_probe [seconds [screen-first | fit]]
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -18,6 +20,7 @@
 
 #include "ddraw/ddraw.h"
 #include "device.h"
+#include "device_settings.h"
 #include "probe_picture.h"
 #include "win/input.h"
 #include "win/messages.h"
@@ -40,6 +43,8 @@ int Fail(const std::string& why) {
 int main(int argc, char** argv) {
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 20;
   const bool screenFirst = argc > 2 && std::string(argv[2]) == "screen-first";
+  if (argc > 2 && std::string(argv[2]) == "fit")
+    platform::SetDeviceSettings({false, platform::PictureScaling::kFit, 1});
   platform::Device& device = platform::CurrentDevice();
 
   int width = 0, height = 0;

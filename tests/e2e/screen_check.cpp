@@ -14,10 +14,17 @@
 //       rectangle W x H at X, Y, black everywhere else; exits 1 at the first pixel that differs.
 //   screen_check blocks FILE X Y W H F
 //       black outside the rectangle, and inside it every F x F block (from X, Y) of one colour.
+//   screen_check sharp FILE X Y W H
+//       the probe picture stretched into W x H at X, Y by area (each pixel the mix of the picture
+//       pixels it covers), within 1 of rounding, black everywhere else.
+//   screen_check crisp FILE X Y W H PW PH
+//       black outside the rectangle; inside it, a PW x PH picture stretched to W x H: every pixel
+//       inside one picture pixel is a ramp colour (or black), alike across that picture pixel.
 //   screen_check differ FILE OTHER
 //       prints "differ X0 Y0 X1 Y1", the box around every pixel where two pictures of the same
 //       size differ (ends exclusive), or "differ none"; exits 1 when the sizes differ.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -176,6 +183,81 @@ int Blocks(const Image& image, int rx, int ry, int rw, int rh, int f) {
   return result;
 }
 
+// Along one axis: the picture pixels [first, last] that output offset `out` of `outSize` covers
+// when `pictureSize` pixels are stretched over it, and the share of each end (sums to 1).
+struct Cover {
+  int first, last;
+  double firstShare, lastShare;
+};
+Cover CoverOf(int out, int pictureSize, int outSize) {
+  const double begin = double(out) * pictureSize / outSize;
+  const double end = double(out + 1) * pictureSize / outSize;
+  Cover c{int(begin), std::min(int(std::ceil(end)) - 1, pictureSize - 1), 1, 0};
+  if (c.last > c.first) {
+    c.firstShare = (c.first + 1 - begin) / (end - begin);
+    c.lastShare = 1 - c.firstShare;
+  }
+  return c;
+}
+
+bool IsRampColour(const unsigned char* p) {
+  const int r = p[0], g = p[1], b = p[2];
+  return (r == g && g == b && IsRampLevel(r)) || (g == 0 && b == 0 && IsRampLevel(r)) ||
+         (r == 0 && b == 0 && IsRampLevel(g)) || (r == 0 && g == 0 && IsRampLevel(b));
+}
+
+// The probe picture stretched into W x H by area: each screen pixel the mix of the picture pixels
+// it covers, by how much of it each covers (within 1 of rounding), black around.
+int Sharp(const Image& image, int rx, int ry, int rw, int rh) {
+  const int result = CheckPixels(image, rx, ry, rw, rh, [&](int x, int y, const unsigned char* p) {
+    const Cover cx = CoverOf(x - rx, probe::kWidth, rw), cy = CoverOf(y - ry, probe::kHeight, rh);
+    if (cx.last > cx.first + 1 || cy.last > cy.first + 1)
+      return Mismatch(x, y, p, "a screen pixel covering at most two picture pixels a side");
+    double want[3] = {0, 0, 0};
+    for (int j = 0; j < 2; ++j)
+      for (int i = 0; i < 2; ++i) {
+        const double share =
+            (i == 0 ? cx.firstShare : cx.lastShare) * (j == 0 ? cy.firstShare : cy.lastShare);
+        if (share == 0) continue;
+        const probe::Rgb c = probe::ColourOf(
+            probe::IndexAt(i == 0 ? cx.first : cx.last, j == 0 ? cy.first : cy.last));
+        want[0] += share * c.r, want[1] += share * c.g, want[2] += share * c.b;
+      }
+    bool close = true;
+    for (int k = 0; k < 3; ++k) close = close && std::fabs(p[k] - want[k]) <= 1.01;
+    if (close) return 0;
+    char wanted[96];
+    std::snprintf(wanted, sizeof wanted, "%.1f,%.1f,%.1f (picture pixels %d-%d, %d-%d)", want[0],
+                  want[1], want[2], cx.first, cx.last, cy.first, cy.last);
+    return Mismatch(x, y, p, wanted);
+  });
+  if (result == 0) std::printf("sharp fit matches\n");
+  return result;
+}
+
+// A PW x PH picture stretched into W x H at X, Y, black around: every screen pixel that lies in
+// one picture pixel (in both directions) has a colour of the palette, and one picture pixel's
+// such screen pixels are all alike.
+int Crisp(const Image& image, int rx, int ry, int rw, int rh, int pw, int ph) {
+  std::vector<int> first(std::size_t(pw) * ph, -1);  // first inner screen pixel of each
+  const int result = CheckPixels(image, rx, ry, rw, rh, [&](int x, int y, const unsigned char* p) {
+    const Cover cx = CoverOf(x - rx, pw, rw), cy = CoverOf(y - ry, ph, rh);
+    if (cx.last != cx.first || cy.last != cy.first) return 0;  // an edge: blended
+    if (!image.Black(x, y) && !IsRampColour(p))
+      return Mismatch(x, y, p, "a palette colour inside a picture pixel");
+    int& seen = first[std::size_t(cy.first) * pw + cx.first];
+    if (seen < 0) {
+      seen = y * image.width + x;
+      return 0;
+    }
+    const unsigned char* q = image.At(seen % image.width, seen / image.width);
+    if (std::equal(p, p + 3, q)) return 0;
+    return Mismatch(x, y, p, "the colour of the rest of its picture pixel");
+  });
+  if (result == 0) std::printf("crisp blocks\n");
+  return result;
+}
+
 int Differ(const Image& image, const Image& other) {
   if (image.width != other.width || image.height != other.height) {
     std::printf("sizes differ: %d x %d and %d x %d\n", image.width, image.height, other.width,
@@ -209,8 +291,8 @@ int main(int argc, char** argv) {
   }
   if (argc < 3) {
     std::cerr
-        << "usage: screen_check [--bits=R,G,B] facts|picture|blocks FILE [X Y W H [F]] | differ "
-           "FILE OTHER\n";
+        << "usage: screen_check [--bits=R,G,B] facts|picture|blocks|sharp|crisp FILE [X Y W H "
+           "[F | PW PH]] | differ FILE OTHER\n";
     return 2;
   }
   Image image;
@@ -221,6 +303,9 @@ int main(int argc, char** argv) {
   if (what == "facts" && argc == 7) return Facts(image, arg(3), arg(4), arg(5), arg(6));
   if (what == "picture" && argc == 7) return Picture(image, arg(3), arg(4), arg(5), arg(6));
   if (what == "blocks" && argc == 8) return Blocks(image, arg(3), arg(4), arg(5), arg(6), arg(7));
+  if (what == "sharp" && argc == 7) return Sharp(image, arg(3), arg(4), arg(5), arg(6));
+  if (what == "crisp" && argc == 9)
+    return Crisp(image, arg(3), arg(4), arg(5), arg(6), arg(7), arg(8));
   if (what == "differ" && argc == 4) {
     Image other;
     return Load(argv[3], other) ? Differ(image, other) : 2;

@@ -1,22 +1,29 @@
-# The installed tree and the Debian package: `cmake --install` puts the program, the desktop
-# entry, the icon and the manual page where a desktop finds them; `cpack -G DEB` makes a package
-# that declares its dependencies, and the program starts from the package's files and ends with 0.
+# The installed tree and the Debian package: `cmake --install` puts the program (in games/), the
+# desktop entry, the icon, the AppStream metainfo, the gzipped manual page and the copyright and
+# changelog where a desktop finds them; `cpack -G DEB` makes a package that declares its
+# dependencies and that lintian and appstreamcli find no fault with (no error, no warning), and
+# the program starts from the package's files and ends with 0.
 source "$(dirname "$0")/../e2e/lib.sh"
 
 prefix="$work/prefix"
 cmake --install "$BUILD_DIR" --prefix "$prefix" >"$work/install.out" 2>&1 ||
   fail "cmake --install: $(cat "$work/install.out")"
-for file in bin/spray share/applications/spray.desktop \
-  share/icons/hicolor/128x128/apps/spray.png share/man/man6/spray.6; do
+metainfo=share/metainfo/invalid.spray.spray.metainfo.xml
+for file in games/spray share/applications/spray.desktop \
+  share/icons/hicolor/128x128/apps/spray.png share/man/man6/spray.6.gz "$metainfo" \
+  share/doc/spray/copyright share/doc/spray/changelog.gz; do
   [ -s "$prefix/$file" ] || fail "the installed tree lacks $file"
 done
-[ -x "$prefix/bin/spray" ] || fail "bin/spray is not executable"
+[ -x "$prefix/games/spray" ] || fail "games/spray is not executable"
 desktop-file-validate "$prefix/share/applications/spray.desktop" ||
   fail "the desktop entry is not valid"
 identify "$prefix/share/icons/hicolor/128x128/apps/spray.png" | grep -q ' PNG 128x128 ' ||
   fail "the icon is not a 128 x 128 PNG"
-warnings=$(groff -man -Tutf8 -ww -z "$prefix/share/man/man6/spray.6" 2>&1)
+warnings=$(zcat "$prefix/share/man/man6/spray.6.gz" | groff -man -Tutf8 -ww -z 2>&1)
 [ -z "$warnings" ] || fail "the manual page has faults: $warnings"
+appstreamcli validate --no-net "$prefix/$metainfo" >"$work/appstream.out" 2>&1 ||
+  fail "appstreamcli validate: $(cat "$work/appstream.out")"
+! grep -E '^[EW]: ' "$work/appstream.out" || fail "appstreamcli validate found faults"
 echo "ok: the installed tree"
 
 (cd "$work" && cpack -G DEB --config "$BUILD_DIR/CPackConfig.cmake" -B "$work/package") \
@@ -29,13 +36,20 @@ grep -q 'libc6' <<<"$depends" || fail "the package does not depend on libc6: '$d
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package is not in section games"
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
-for file in usr/bin/spray usr/share/applications/spray.desktop usr/share/man/man6/spray.6; do
+for file in usr/games/spray usr/share/applications/spray.desktop usr/share/man/man6/spray.6.gz \
+  usr/share/doc/spray/copyright usr/share/doc/spray/changelog.gz "usr/$metainfo"; do
   [ -s "$root/$file" ] || fail "the package lacks /$file"
 done
 echo "ok: the package, depending on: $depends"
 
+# Every tag lintian reports at error or warning level fails; informational ones are shown.
+lintian --fail-on error,warning --no-tag-display-limit "$deb" >"$work/lintian.out" 2>&1 ||
+  fail "lintian: $(cat "$work/lintian.out")"
+! grep -E '^[EW]: ' "$work/lintian.out" || fail "lintian found faults"
+echo "ok: lintian finds no error or warning"
+
 start_xvfb 640 480
-launch spray "$root/usr/bin/spray"
+launch spray "$root/usr/games/spray"
 spray_pid=$launched_pid
 wait_window "You can't See This!" 10
 sleep 0.4

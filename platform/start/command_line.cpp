@@ -1,0 +1,140 @@
+// Reading the command line with getopt_long; see command_line.h.
+#include "command_line.h"
+
+#include <getopt.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+namespace start {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: spray [--window] [--scale=N | --fit]\n"
+    "A full-screen spray-paint toy: the arrow keys move the brush, C steps to the\n"
+    "next colour ramp (again about every 0.11 s while held), Escape ends.\n"
+    "Alt+Enter switches between full screen and a window; F12 saves the picture.\n"
+    "\n"
+    "Options:\n"
+    "  --window     start in a window instead of full screen\n"
+    "  --scale=N    enlarge the picture N times (a whole number), as far as it fits\n"
+    "  --fit        fill the screen, keeping the picture's 4:3 shape\n"
+    "  -h, --help   show this help and end\n"
+    "  --version    show the version and end\n";
+
+// Values of the long options that have no short form: above every character.
+enum LongOnly { kVersion = 256, kWindow, kScale, kFit };
+
+constexpr option kOptions[] = {
+    {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, kVersion},
+    {"window", no_argument, nullptr, kWindow}, {"scale", required_argument, nullptr, kScale},
+    {"fit", no_argument, nullptr, kFit},       {nullptr, 0, nullptr, 0},
+};
+
+const char* LongNameOf(int value) {
+  for (const option& o : kOptions)
+    if (o.name != nullptr && o.val == value) return o.name;
+  return "";
+}
+
+// A whole number from 1 up, written in decimal digits and nothing else.
+bool ReadFactor(const char* text, int& factor) {
+  if (text[0] < '0' || text[0] > '9') return false;
+  errno = 0;
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (errno != 0 || *end != '\0' || value < 1 || value > INT_MAX) return false;
+  factor = static_cast<int>(value);
+  return true;
+}
+
+CommandLine BadUsage(std::string error) {
+  CommandLine line;
+  line.action = CommandLine::Action::kBadUsage;
+  line.error = std::move(error);
+  return line;
+}
+
+// What getopt_long could not take (`code` is its '?' or ':'); argv[index - 1] is the word it
+// stumbled on when that was an unknown long option.
+std::string Stumble(char** argv, int index, int code) {
+  if (code == ':') return std::string("option '--") + LongNameOf(optopt) + "' needs a value";
+  // A known option given a value: only a long one can be (-h with a value would be "--help=").
+  if (optopt >= kVersion || optopt == 'h')
+    return std::string("option '--") + LongNameOf(optopt) + "' takes no value";
+  if (optopt != 0) return std::string("unknown option '-") + static_cast<char>(optopt) + "'";
+  std::string word = index > 0 ? argv[index - 1] : "";
+  const std::size_t equals = word.find('=');
+  if (equals != std::string::npos) word.resize(equals);
+  return "unknown option '" + word + "'";
+}
+
+}  // namespace
+
+CommandLine ReadCommandLine(int argc, char** argv) {
+  CommandLine line;
+  bool scaleGiven = false, fitGiven = false;
+  opterr = 0;  // the messages are ours
+  optind = 0;  // a full restart of getopt's scan
+  // "+": stop at the first word that is no option (no reordering); ":": a missing value is ':'.
+  for (;;) {
+    const int code = getopt_long(argc, argv, "+:h", kOptions, nullptr);
+    if (code == -1) break;
+    switch (code) {
+      case 'h':
+        line.action = CommandLine::Action::kHelp;
+        return line;
+      case kVersion:
+        line.action = CommandLine::Action::kVersion;
+        return line;
+      case kWindow:
+        line.settings.startInWindow = true;
+        break;
+      case kScale:
+        if (!ReadFactor(optarg, line.settings.factor))
+          return BadUsage(std::string("--scale needs a whole number from 1 up, not '") + optarg +
+                          "'");
+        scaleGiven = true;
+        break;
+      case kFit:
+        fitGiven = true;
+        break;
+      default:
+        return BadUsage(Stumble(argv, optind, code));
+    }
+  }
+  if (optind < argc) return BadUsage(std::string("unexpected argument '") + argv[optind] + "'");
+  if (scaleGiven && fitGiven) return BadUsage("--scale and --fit exclude each other");
+  if (fitGiven) line.settings.scaling = platform::PictureScaling::kFit;
+  if (scaleGiven) line.settings.scaling = platform::PictureScaling::kWhole;
+  return line;
+}
+
+bool TakeCommandLine(int argc, char** argv, int& exitCode) {
+  const CommandLine line = ReadCommandLine(argc, argv);
+  switch (line.action) {
+    case CommandLine::Action::kRun:
+      platform::SetDeviceSettings(line.settings);
+      return true;
+    case CommandLine::Action::kHelp:
+      std::fputs(kUsage, stdout);
+      exitCode = 0;
+      break;
+    case CommandLine::Action::kVersion:
+      std::puts("spray " SPRAY_VERSION);
+      exitCode = 0;
+      break;
+    case CommandLine::Action::kBadUsage:
+      std::fprintf(stderr, "spray: %s\n%s", line.error.c_str(), kUsage);
+      exitCode = 2;
+      break;
+  }
+  // A failed write (a closed or full stdout) is no success.
+  if (std::fflush(stdout) != 0 && exitCode == 0) exitCode = 1;
+  return false;
+}
+
+}  // namespace start

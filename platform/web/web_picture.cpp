@@ -1,0 +1,25 @@
+// The saved picture's file name, asked for by the page when it saves (Ctrl+S or its button).
+//
+// The name is the desktop's (PictureFileName: "spray-YYYY-MM-DD-HHMMSS.png" in local time, which
+// the browser gives as the page's time zone). A page cannot see the downloads folder, so the
+// desktop's "-2", "-3", ... for a name already taken is given to pictures saved within the same
+// second instead; the browser itself renames any other clash.
+#include <emscripten.h>
+
+#include <ctime>
+#include <string>
+
+#include "picture_file.h"
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* spray_picture_name() {
+  static std::string name;
+  static std::time_t lastSecond = -1;
+  static int attempt = 0;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  attempt = now == lastSecond ? attempt + 1 : 1;
+  lastSecond = now;
+  name = sdl_device::PictureFileName(local, attempt);
+  return name.c_str();
+}

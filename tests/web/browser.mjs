@@ -1,0 +1,93 @@
+// The system's Chromium, headless, driven by playwright-core, with the built page served from a
+// folder on localhost. Shared by the browser tests and the benchmarks.
+import {execFileSync} from 'node:child_process';
+import {mkdtempSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {chromium} from 'playwright-core';
+
+import {serveFolder} from '../../scripts/serve-web.mjs';
+
+// CHROMIUM names the browser; else the first of Debian's names on PATH.
+export function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], {encoding: 'utf8'}).trim();
+    } catch {
+      // not on PATH: try the next name
+    }
+  }
+  throw new Error('no chromium on PATH (set CHROMIUM to the browser)');
+}
+
+// The page folder served, a fresh browser profile, and a page at 1280 x 720 CSS pixels
+// (`options` adds to the browser context's, e.g. its timezoneId). `errors` collects every console
+// error and uncaught exception of the page.
+export async function openBrowser(folder, options = {}) {
+  const server = await serveFolder(folder, 0);
+  const profile = mkdtempSync(join(tmpdir(), 'spray-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath(),
+    headless: true,
+    chromiumSandbox: process.getuid() !== 0,  // the sandbox cannot run as root
+    args: [
+      '--disable-gpu', '--disable-background-networking', '--disable-component-update',
+      '--disable-sync', '--no-first-run'
+    ],
+    viewport: {width: 1280, height: 720},
+    acceptDownloads: true,
+    ...options,
+  });
+  const page = context.pages()[0] || await context.newPage();
+  const errors = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  page.on('pageerror', (error) => errors.push(error.message));
+  const url = `http://localhost:${server.address().port}/`;
+  const close = async () => {
+    await context.close();
+    server.close();
+    rmSync(profile, {recursive: true, force: true});
+  };
+  return {page, url, errors, close};
+}
+
+// Waits until the toy has put `frames` frames on the canvas.
+export function waitForFrames(page, frames, timeout = 10000) {
+  return page.waitForFunction(
+      (n) => window.Module?.page?.framesShown >= n, frames, {timeout, polling: 5});
+}
+
+// Compares a PNG (bytes) with the canvas, or with the RGBA bytes kept in window[`kept`] when
+// given: {width, height, differing, first} where `first` is the first differing pixel's place.
+export function comparePng(page, png, kept = null) {
+  return page.evaluate(async ([base64, kept]) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + base64;
+    await image.decode();
+    const canvas = document.getElementById('screen');
+    const drawn = new OffscreenCanvas(image.width, image.height).getContext('2d');
+    drawn.drawImage(image, 0, 0);
+    const a = drawn.getImageData(0, 0, image.width, image.height).data;
+    const b = kept ? window[kept] :
+                     canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let differing = 0, first = null;
+    if (a.length === b.length)
+      for (let i = 0; i < a.length; i += 4)
+        if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2] ||
+            a[i + 3] !== b[i + 3]) {
+          if (first === null) first = [(i / 4) % image.width, Math.floor(i / 4 / image.width)];
+          ++differing;
+        }
+    return {
+      width: image.width,
+      height: image.height,
+      canvasWidth: canvas.width,
+      canvasHeight: canvas.height,
+      differing,
+      first
+    };
+  }, [Buffer.from(png).toString('base64'), kept]);
+}
