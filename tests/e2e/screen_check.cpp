@@ -103,6 +103,17 @@ bool InRamp(const unsigned char* p, const bool lit[3]) {
   return false;
 }
 
+// The channels each ramp lights: grey, red, green, blue.
+constexpr bool kRamps[4][3] = {
+    {true, true, true}, {true, false, false}, {false, true, false}, {false, false, true}};
+
+// The ramp (0 to 3) the colour belongs to on the screen; 4 for none.
+int RampOf(const unsigned char* p) {
+  int ramp = 0;
+  while (ramp < 4 && !InRamp(p, kRamps[ramp])) ++ramp;
+  return ramp;
+}
+
 int Facts(const Image& image, int bx0, int by0, int bx1, int by1) {
   int x0 = image.width, y0 = image.height, x1 = 0, y1 = 0;
   long grey = 0, red = 0, green = 0, blue = 0, other = 0;
@@ -111,18 +122,8 @@ int Facts(const Image& image, int bx0, int by0, int bx1, int by1) {
       if (image.Black(x, y)) continue;
       const unsigned char* p = image.At(x, y);
       x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = y + 1;
-      static const bool kGrey[3] = {true, true, true}, kRed[3] = {true, false, false},
-                        kGreen[3] = {false, true, false}, kBlue[3] = {false, false, true};
-      if (InRamp(p, kGrey))
-        ++grey;
-      else if (InRamp(p, kRed))
-        ++red;
-      else if (InRamp(p, kGreen))
-        ++green;
-      else if (InRamp(p, kBlue))
-        ++blue;
-      else
-        ++other;
+      long* const counts[5] = {&grey, &red, &green, &blue, &other};
+      ++*counts[RampOf(p)];
     }
   std::printf("size %d %d\n", image.width, image.height);
   if (x1 == 0)
@@ -201,9 +202,7 @@ Cover CoverOf(int out, int pictureSize, int outSize) {
 }
 
 bool IsRampColour(const unsigned char* p) {
-  const int r = p[0], g = p[1], b = p[2];
-  return (r == g && g == b && IsRampLevel(r)) || (g == 0 && b == 0 && IsRampLevel(r)) ||
-         (r == 0 && b == 0 && IsRampLevel(g)) || (r == 0 && g == 0 && IsRampLevel(b));
+  return RampOf(p) < 4;
 }
 
 // The probe picture stretched into W x H by area: each screen pixel the mix of the picture pixels
