@@ -6,11 +6,12 @@
 // repaint; the device repaints the whole picture itself once the waiting events are read, so paint
 // is never lost whatever the program does with the message. Two keys belong to the device itself
 // and are acted on here, whatever the program reads: Alt+Enter switches between full screen and a
-// window (window_mode.cpp), F12 saves the picture (save_picture.cpp). Every other event is
-// dropped.
+// window (window_mode.cpp), F12 saves the picture (save_picture.cpp). A change of the X screen's
+// size is followed (x11_screen_size.cpp). Every other event is dropped.
 #include <SDL.h>
 
 #include "sdl_state.h"
+#include "x11_screen_size.h"
 
 namespace sdl_device {
 namespace {
@@ -82,6 +83,10 @@ bool NextEvent(platform::DesktopEvent& event, std::uintptr_t& windowId) {
           ToggleWindowMode();
         else if (e.key.keysym.scancode == SDL_SCANCODE_F12)
           SavePicture();
+        break;
+      case SDL_SYSWMEVENT:
+        X11FollowScreenSize(e.syswm.msg,
+                            s.screenTaken && !s.windowed ? PresentedWindow() : nullptr);
         break;
       default:
         break;

@@ -14,6 +14,7 @@
 #include "sdl_state.h"
 #include "sharp_fit.h"
 #include "surface_pixel.h"
+#include "x11_present.h"
 
 namespace sdl_device {
 namespace {
@@ -26,11 +27,10 @@ struct Box {
 
 void MapPalette() {
   auto& s = State();
-  const SDL_PixelFormat* format = s.surface->format;
   for (int i = 0; i < 256; ++i)
     s.pixelOf[i] =
-        SDL_MapRGB(format, s.palette[i].peRed, s.palette[i].peGreen, s.palette[i].peBlue);
-  s.black = SDL_MapRGB(format, 0, 0, 0);
+        PixelValue(s.channels, s.palette[i].peRed, s.palette[i].peGreen, s.palette[i].peBlue);
+  s.black = PixelValue(s.channels, 0, 0, 0);
 }
 
 void Layout() {
@@ -61,6 +61,7 @@ SDL_Surface* Target(SDL_Window* window) {
     s.surfaceWidth = surface->w;
     s.surfaceHeight = surface->h;
     s.surfaceFormat = surface->format->format;
+    s.channels = SurfaceChannels(surface);
     MapPalette();
     Layout();
     s.redrawAll = true;
@@ -160,6 +161,7 @@ void FillBlackAround(SDL_Surface* surface) {
 
 void ForgetSurface() {
   auto& s = State();
+  X11Release();
   s.surface = nullptr;
   s.surfaceWidth = s.surfaceHeight = 0;
   s.surfaceFormat = 0;

@@ -5,9 +5,10 @@
 // options say: core/device_settings.h), frames go to the window's surface, keys come from SDL's
 // keyboard state and the desktop's close requests from its events. The device's services live in
 // one file each (video, present with picture_layout and sharp_fit, keyboard, events, window_mode
-// for Alt+Enter, window_icon, save_picture with picture_file and png/ for F12, x11_full_screen)
-// around one private struct of SDL state (sdl_state.h); this file wires them into the core's
-// device table (device.h).
+// for Alt+Enter, window_icon, save_picture with picture_file and png/ for F12, x11_full_screen,
+// window_surface with pixel_format and x11_present for the memory frames are drawn into,
+// x11_screen_size for a changed screen) around one private struct of SDL state (sdl_state.h);
+// this file wires them into the core's device table (device.h).
 //
 // What it deliberately does not do: keep any window-system or DirectDraw rule (the core does),
 // change the monitor's mode, wait for the display's refresh, or wait for a window manager.

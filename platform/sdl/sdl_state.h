@@ -15,6 +15,7 @@
 
 #include "device.h"
 #include "picture_layout.h"
+#include "pixel_format.h"
 
 namespace sdl_device {
 
@@ -49,6 +50,12 @@ struct SdlState {
   SDL_Surface* surface = nullptr;
   int surfaceWidth = 0, surfaceHeight = 0;
   Uint32 surfaceFormat = 0;
+  // SDL's window surface was refused or is no true-colour one: the device's own X11 path
+  // (x11_present.cpp) gives the surface instead, in the X visual's format.
+  bool ownX11Present = false;
+  ChannelMasks ownX11Channels{0, 0, 0};
+  std::string noSurface;           // why the window has no surface to draw into
+  ChannelMasks channels{0, 0, 0};  // the surface's pixel layout, for PixelValue
   PictureLayout layout;
   std::vector<int> sourceColumn;      // picture column shown by each output column of the layout
   std::vector<int> sourceRow;         // picture row shown by each output row of the layout
@@ -88,6 +95,9 @@ void EndWindowMode(SDL_Window* window);  // back to the full-screen look, still 
 // window_surface.cpp: the memory the window's picture is drawn into (count 0: send all of it).
 SDL_Surface* WindowSurface(SDL_Window* window);
 void SendWindowSurface(SDL_Window* window, const SDL_Rect* rects, int count);
+// The surface's pixel layout; whether the window can show the picture at all, and why not.
+ChannelMasks SurfaceChannels(const SDL_Surface* surface);
+bool CanPresent(SDL_Window* window, std::string& why);
 
 // present.cpp: putting the picture on the window.
 void Show(const platform::Frame& frame);

@@ -47,8 +47,7 @@ SDL_Rect DrawSharp(SDL_Surface* surface, const SdlState& s, int x0, int y0, int 
   const int oy0 = FirstTouching(y0, s.pictureHeight, l.height);
   const int oy1 = std::min(FirstOutputOf(y1, s.pictureHeight, l.height), l.height);
   if (ox0 >= ox1 || oy0 >= oy1) return SDL_Rect{0, 0, 0, 0};
-  const SDL_PixelFormat* format = surface->format;
-  const int bytesPerPixel = format->BytesPerPixel;
+  const int bytesPerPixel = surface->format->BytesPerPixel;
   const auto indexAt = [&](int x, int y) {
     return s.shown[static_cast<std::size_t>(y) * s.pictureWidth + x];
   };
@@ -72,7 +71,7 @@ SDL_Rect DrawSharp(SDL_Surface* surface, const SdlState& s, int x0, int y0, int 
         const Rgb both = Mix(top, bottom, rowShare);  // scaled by 256 * 256
         constexpr int kHalf = 1 << 15;
         // Mapped as the palette's own colours are (present.cpp), so a blend matches them.
-        value = SDL_MapRGB(format, Uint8((both.r + kHalf) >> 16), Uint8((both.g + kHalf) >> 16),
+        value = PixelValue(s.channels, Uint8((both.r + kHalf) >> 16), Uint8((both.g + kHalf) >> 16),
                            Uint8((both.b + kHalf) >> 16));
       }
       PutPixel(out, value, bytesPerPixel);

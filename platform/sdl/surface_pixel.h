@@ -1,4 +1,4 @@
-// Writing one pixel value, as SDL_MapRGB gives it, into a surface of 1 to 4 bytes per pixel.
+// Writing one pixel value, as PixelValue gives it, into a surface of 1 to 4 bytes per pixel.
 #pragma once
 
 #include <SDL.h>

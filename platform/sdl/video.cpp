@@ -18,6 +18,7 @@
 #include "wayland_present.h"
 #include "win/messages.h"
 #include "window_icon.h"
+#include "x11_screen_size.h"
 
 namespace sdl_device {
 namespace {
@@ -66,6 +67,7 @@ void QuitVideoIfUnused() {
   // session-bus connection.
   SDL_Quit();
   s.videoUp = false;
+  s.ownX11Present = false;
 }
 
 }  // namespace
@@ -192,6 +194,7 @@ bool TakeScreen(std::uintptr_t windowId, int width, int height, int bitsPerPixel
     why = "only a palette picture of 8 bits per pixel can be shown";
     return false;
   }
+  if (!CanPresent(window, why)) return false;
   if (s.windowed)
     if (SDL_Window* shownInWindow = FindWindow(s.screenWindow)) EndWindowMode(shownInWindow);
   // Started with --window: the screen is shown in the window Alt+Enter gives, never full screen.
@@ -206,6 +209,7 @@ bool TakeScreen(std::uintptr_t windowId, int width, int height, int bitsPerPixel
   }
   if (!inWindow) opened->fullScreen = true;
   s.leaveFullScreenOnRelease = !wasFullScreen;
+  X11WatchScreenSize(window);
   s.screenTaken = true;
   s.screenWindow = windowId;
   s.windowed = false;

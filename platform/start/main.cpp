@@ -1,9 +1,10 @@
-// The process start-up code: reads the command line's options, then hands the process to the
-// program's entry function and ends the process with its result, as the platform's start-up code
-// does.
+// The process start-up code: makes the process's descriptors and signals safe (process_setup.h),
+// reads the command line's options, then hands the process to the program's entry function and
+// ends the process with its result, as the platform's start-up code does.
 #include <string>
 
 #include "command_line.h"
+#include "process_setup.h"
 #include "win/kernel.h"
 #include "win/messages.h"
 
@@ -27,6 +28,7 @@ std::string CommandTail(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::SetUpProcess();
   int exitCode = 0;
   if (!start::TakeCommandLine(argc, argv, exitCode)) return exitCode;
   std::string commandLine = CommandTail(argc, argv);

@@ -29,11 +29,20 @@ fail() {
   exit 1
 }
 
-# start_xvfb W H: a new X server with one W x H screen at 24 bits; sets DISPLAY and xvfb_pid.
+# start_xvfb W H [DEPTH]: a new X server with one W x H screen of DEPTH bits (24 unless given);
+# sets DISPLAY, xvfb_pid and screen_bits (the bits a channel that screen_check compares colours
+# at: the screenshot has 8, so a 30-bit screen's 10 are compared at 8). Words in $xvfb_options
+# are passed on to Xvfb.
 start_xvfb() {
+  case "${3:-24}" in
+    15) screen_bits=5,5,5 ;;
+    16) screen_bits=5,6,5 ;;
+    *) screen_bits=8,8,8 ;;
+  esac
   local number_file="$work/display.$$.$RANDOM"
   : >"$number_file"
-  Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp 3>"$number_file" \
+  # shellcheck disable=SC2086 # xvfb_options is split into words
+  Xvfb -displayfd 3 -screen 0 "${1}x${2}x${3:-24}" -nolisten tcp ${xvfb_options:-} 3>"$number_file" \
     2>>"$work/xvfb.log" &
   xvfb_pid=$!
   started+=("$xvfb_pid")
@@ -150,7 +159,7 @@ hold() {
 facts() {
   local name=$1 out
   shift
-  out=$("$SCREEN_CHECK" facts "$work/$name.ppm" "$@") || fail "screen_check facts $name: $out"
+  out=$("$SCREEN_CHECK" "--bits=${screen_bits:-8,8,8}" facts "$work/$name.ppm" "$@") || fail "screen_check facts $name: $out"
   paint_box=$(sed -n 's/^paint //p' <<<"$out")
   local ramp
   for ramp in grey red green blue other; do

@@ -5,6 +5,10 @@
 //       Y1" (the box around every non-black pixel, ends exclusive; "paint none" when all is black)
 //       and "colours grey=N red=N green=N blue=N other=N" (non-black pixels by the ramp their
 //       colour belongs to: (4k,4k,4k), (4k,0,0), (0,4k,0), (0,0,4k)).
+//   screen_check --bits=R,G,B facts ...
+//       the same for a screen of R, G and B bits a channel (5,6,5 for a 16-bit screen): each
+//       channel is taken back to its level on the screen, and a pixel belongs to a ramp when
+//       every channel is at the level nearest to one of the ramp's colours.
 //   screen_check picture FILE X Y W H
 //       the probe picture (probe_picture.h) enlarged or shrunk nearest-neighbour into the
 //       rectangle W x H at X, Y, black everywhere else; exits 1 at the first pixel that differs.
@@ -77,8 +81,37 @@ bool Load(const char* path, Image& image) {
   return true;
 }
 
-bool IsRampLevel(int v) {
-  return v % 4 == 0 && v <= 252;
+// The screen's bits a channel (8, 8, 8 unless --bits says otherwise).
+int channelBits[3] = {8, 8, 8};
+
+// The level of the 8-bit value v on a channel of `bits` bits: the nearest one. Values the
+// screenshot tool widened from such a level (by scaling or by repeating bits) come back to it.
+int Level(int v, int bits) {
+  const int top = (1 << bits) - 1;
+  return (v * top + 127) / 255;
+}
+
+// Whether the colour is, on the screen, that of shade 4k of the ramp whose channels are `lit`
+// (a 0 channel stays 0), for some k of 1 to 63.
+bool InRamp(const unsigned char* p, const bool lit[3]) {
+  for (int k = 1; k < 64; ++k) {
+    bool all = true;
+    for (int c = 0; c < 3 && all; ++c)
+      all = Level(p[c], channelBits[c]) == Level(lit[c] ? 4 * k : 0, channelBits[c]);
+    if (all) return true;
+  }
+  return false;
+}
+
+// The channels each ramp lights: grey, red, green, blue.
+constexpr bool kRamps[4][3] = {
+    {true, true, true}, {true, false, false}, {false, true, false}, {false, false, true}};
+
+// The ramp (0 to 3) the colour belongs to on the screen; 4 for none.
+int RampOf(const unsigned char* p) {
+  int ramp = 0;
+  while (ramp < 4 && !InRamp(p, kRamps[ramp])) ++ramp;
+  return ramp;
 }
 
 int Facts(const Image& image, int bx0, int by0, int bx1, int by1) {
@@ -89,17 +122,8 @@ int Facts(const Image& image, int bx0, int by0, int bx1, int by1) {
       if (image.Black(x, y)) continue;
       const unsigned char* p = image.At(x, y);
       x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = y + 1;
-      const int r = p[0], g = p[1], b = p[2];
-      if (r == g && g == b && IsRampLevel(r))
-        ++grey;
-      else if (g == 0 && b == 0 && IsRampLevel(r))
-        ++red;
-      else if (r == 0 && b == 0 && IsRampLevel(g))
-        ++green;
-      else if (r == 0 && g == 0 && IsRampLevel(b))
-        ++blue;
-      else
-        ++other;
+      long* const counts[5] = {&grey, &red, &green, &blue, &other};
+      ++*counts[RampOf(p)];
     }
   std::printf("size %d %d\n", image.width, image.height);
   if (x1 == 0)
@@ -178,9 +202,7 @@ Cover CoverOf(int out, int pictureSize, int outSize) {
 }
 
 bool IsRampColour(const unsigned char* p) {
-  const int r = p[0], g = p[1], b = p[2];
-  return (r == g && g == b && IsRampLevel(r)) || (g == 0 && b == 0 && IsRampLevel(r)) ||
-         (r == 0 && b == 0 && IsRampLevel(g)) || (r == 0 && g == 0 && IsRampLevel(b));
+  return RampOf(p) < 4;
 }
 
 // The probe picture stretched into W x H by area: each screen pixel the mix of the picture pixels
@@ -256,9 +278,20 @@ int Differ(const Image& image, const Image& other) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]).rfind("--bits=", 0) == 0) {
+    if (std::sscanf(argv[1], "--bits=%d,%d,%d", &channelBits[0], &channelBits[1],
+                    &channelBits[2]) != 3 ||
+        std::any_of(channelBits, channelBits + 3, [](int b) { return b < 1 || b > 8; })) {
+      std::cerr << "screen_check: --bits=R,G,B wants three numbers of 1 to 8\n";
+      return 2;
+    }
+    ++argv;
+    --argc;
+  }
   if (argc < 3) {
-    std::cerr << "usage: screen_check facts|picture|blocks|sharp|crisp FILE [X Y W H [F | PW PH]] |"
-                 " differ FILE OTHER\n";
+    std::cerr
+        << "usage: screen_check [--bits=R,G,B] facts|picture|blocks|sharp|crisp FILE [X Y W H "
+           "[F | PW PH]] | differ FILE OTHER\n";
     return 2;
   }
   Image image;
