@@ -11,7 +11,7 @@ for way in Escape close new-keyboard; do
   launch spray "$SPRAY"
   spray_pid=$launched_pid
   case $way in
-    Escape) wait_wayland_window "$spray_pid" 10 && press Escape 0.3 ;;
+    Escape) wait_wayland_window "$spray_pid" 10 && press Escape 1 ;;
     close) wait_wayland_window "$spray_pid" 10 && swaymsg "[pid=$spray_pid] kill" >/dev/null ;;
     new-keyboard)
       # The seat's first keyboard, with Right down as focus comes to the window.
@@ -19,10 +19,10 @@ for way in Escape close new-keyboard; do
       sleep 0.3
       kill -0 "$spray_pid" 2>/dev/null || { wait_exit "$spray_pid" 1; fail "a new keyboard: spray ended with $exit_status"; }
       keyboard_attached
-      press Escape 0.3
+      press Escape 1
       ;;
   esac
-  wait_exit "$spray_pid" 2
+  wait_exit "$spray_pid" 5 # a sanitized build with whole stacks is slow
   [ "$exit_status" -eq 0 ] || fail "$way: spray ended with $exit_status"
   stop_sway
   echo "ok: $way ends spray with 0"
