@@ -6,15 +6,17 @@
 // keyboard state and the desktop's close requests from its events. The device's services live in
 // one file each (video, present with picture_layout and sharp_fit, keyboard, events, window_mode
 // for Alt+Enter, window_icon, save_picture with picture_file and png/ for F12, x11_full_screen,
-// window_surface with pixel_format and x11_present for the memory frames are drawn into,
-// x11_screen_size for a changed screen) around one private struct of SDL state (sdl_state.h);
-// this file wires them into the core's device table (device.h).
+// window_surface with pixel_format, x11_present and wayland_present (with device_pixels) for the
+// memory frames are drawn into, x11_screen_size for a changed screen, wayland_keymap_guard for
+// keyboards that arrive without a usable keymap) around one private struct of SDL state
+// (sdl_state.h); this file wires them into the core's device table (device.h).
 //
 // What it deliberately does not do: keep any window-system or DirectDraw rule (the core does),
 // change the monitor's mode, wait for the display's refresh, or wait for a window manager.
 //
 // How it is tested: tests/e2e runs it in Xvfb, through a probe that drives the device directly and
-// through the real program, with keys from xdotool and screenshots from xwd.
+// through the real program, with keys from xdotool and screenshots from xwd; and in a headless
+// sway, with keys from wtype and screenshots from grim.
 #include <sys/prctl.h>
 
 #include <chrono>

@@ -139,7 +139,7 @@ bool OpenWindow(const platform::WindowDescription& description, std::string& why
                                         std::max(1, description.width),
                                         std::max(1, description.height), flags | SDL_WINDOW_HIDDEN);
   if (window == nullptr) {
-    why = std::string("cannot create the window: ") + SDL_GetError();
+    why = std::string("SDL_CreateWindow: ") + SDL_GetError();
     QuitVideoIfUnused();
     return false;
   }
