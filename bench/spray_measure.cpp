@@ -46,7 +46,13 @@
 #include <thread>
 #include <vector>
 
+#include "process_figures.h"
+
 namespace {
+
+using bench::CpuSeconds;
+using bench::Quantile;
+using bench::StatusField;
 
 constexpr const char* kTitle = "You can't See This!";
 constexpr int kPollUs = 250;
@@ -59,37 +65,6 @@ double NowMs() {
 
 void SleepUs(long us) {
   std::this_thread::sleep_for(std::chrono::microseconds(us));
-}
-
-double Quantile(std::vector<double> values, double q) {
-  if (values.empty()) return -1;
-  std::sort(values.begin(), values.end());
-  return values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5)];
-}
-
-// The process's CPU time so far, all threads, in seconds (the scheduler's nanosecond count);
-// negative when it is gone.
-double CpuSeconds(pid_t pid) {
-  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-  DIR* dir = opendir(tasks.c_str());
-  if (dir == nullptr) return -1;
-  double total = 0;
-  while (const dirent* task = readdir(dir)) {
-    if (task->d_name[0] == '.') continue;
-    std::ifstream in(tasks + "/" + task->d_name + "/schedstat");
-    double runNs = 0;
-    if (in >> runNs) total += runNs / 1e9;
-  }
-  closedir(dir);
-  return total;
-}
-
-double PeakResidentMb(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;  // kB
-  return -1;
 }
 
 // A rectangle of the screen, in screen pixels.
@@ -377,7 +352,7 @@ bool MeasureRun(ScreenWatch& screen, const char* spray, const char* minimal, pid
   const double wall = (NowMs() - from) / 1e3;
   f.Add("cpu_percent", 100 * (CpuSeconds(pid) - cpuFrom) / wall);
   if (xserver > 0) f.Add("xserver_percent", 100 * (CpuSeconds(xserver) - xFrom) / wall);
-  f.Add("vmhwm_mb", PeakResidentMb(pid));
+  f.Add("vmhwm_mb", StatusField(pid, "VmHWM") / 1024);
 
   if (keys > 0) {
     const std::vector<double> latencies = KeyToPicture(screen, keys, random);

@@ -35,7 +35,13 @@
 #include <thread>
 #include <vector>
 
+#include "process_figures.h"
+
 namespace {
+
+using bench::CpuSeconds;
+using bench::Quantile;
+using bench::StatusField;
 
 void SleepMs(int ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -47,33 +53,6 @@ std::uint32_t DebugClockUs() {
   clock_gettime(CLOCK_REALTIME, &now);
   return static_cast<std::uint32_t>(static_cast<std::uint64_t>(now.tv_sec) * 1000000u +
                                     static_cast<std::uint64_t>(now.tv_nsec) / 1000u);
-}
-
-// The process's CPU time so far, all threads, in seconds; negative when it is gone.
-double CpuSeconds(pid_t pid) {
-  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-  DIR* dir = opendir(tasks.c_str());
-  if (dir == nullptr) return -1;
-  double total = 0;
-  while (const dirent* task = readdir(dir)) {
-    if (task->d_name[0] == '.') continue;
-    std::ifstream in(tasks + "/" + task->d_name + "/schedstat");
-    double runNs = 0;
-    if (in >> runNs) total += runNs / 1e9;
-  }
-  closedir(dir);
-  return total;
-}
-
-// A /proc/PID/status field in kB (or a plain count); -1 when missing.
-double StatusField(pid_t pid, const char* name) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  const std::size_t length = std::strlen(name);
-  while (std::getline(in, line))
-    if (line.compare(0, length, name) == 0 && line.size() > length && line[length] == ':')
-      return std::stod(line.substr(length + 1));
-  return -1;
 }
 
 pid_t Start(const char* spray, const char* debugLog) {
@@ -100,12 +79,6 @@ void Stop(pid_t pid) {
     waitpid(pid, &status, 0);
     std::fprintf(stderr, "wayland_measure: spray did not end on SIGTERM\n");
   }
-}
-
-double Quantile(std::vector<double> values, double q) {
-  if (values.empty()) return -1;
-  std::sort(values.begin(), values.end());
-  return values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5)];
 }
 
 // The microsecond times (since exec) of the program's frames in a debug log.
