@@ -84,7 +84,10 @@ start_openbox() {
   started+=("$openbox_pid")
   local i
   for i in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    # openbox names itself (_NET_SUPPORTING_WM_CHECK) early in its start and lists its clients
+    # (_NET_CLIENT_LIST) once it has set up; a window mapped in between can be left unmanaged,
+    # unmapped for good, and the program waits for its map for ever.
+    xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q '(WINDOW)' && return 0
     kill -0 "$openbox_pid" 2>/dev/null || fail "openbox did not start: $(cat "$work/openbox.log")"
     sleep 0.05
   done
