@@ -8,11 +8,15 @@
 //   main_thread_us_*         the page's main-thread busy time per frame over SECONDS of spraying,
 //                            with no key (nokey) and with Right held (right): all of it
 //                            (Chromium's TaskDuration: script, style, layout, paint, timers)
-//   script_us_*              of that, the time in script: the program and the page's code
+//   script_us_*              of that, the time in script: the page's code (the program runs in
+//                            a worker)
+//   worker_us_*              the worker's thread's CPU time per frame over the same time (the
+//                            program, its canvas's drawing and commits), read from Linux's
+//                            schedstat of every thread named DedicatedWorker
 //   frame_period_ms_nokey    the time between frames (the 14 ms pause through setTimeout)
 //   floor_*                  the same two for a page that only puts an 8 x 8 box on a 640 x 480
 //                            canvas every 14 ms, written here: what any such page costs
-import {mkdtempSync, rmSync, statSync, writeFileSync} from 'node:fs';
+import {mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 
@@ -34,24 +38,50 @@ async function firstFrame(page, url) {
   return page.evaluate(() => window.Module.page.firstFrameMs);
 }
 
-// Main-thread and script time per frame (µs), and the frame period (ms), while the page runs on
-// its own for `seconds`.
+// The CPU time (s) of every Web Worker thread on the machine: Chromium names a dedicated worker's
+// thread "DedicatedWorker thread" (15 characters of it in comm).
+function workerSeconds() {
+  let ns = 0;
+  const read = (path) => {
+    try {
+      return readFileSync(path, 'utf8');
+    } catch {
+      return '';  // gone meanwhile, or not ours to read
+    }
+  };
+  for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    let tasks = [];
+    try {
+      tasks = readdirSync(`/proc/${pid}/task`);
+    } catch {
+      continue;
+    }
+    for (const tid of tasks)
+      if (read(`/proc/${pid}/task/${tid}/comm`).startsWith('DedicatedWorker'))
+        ns += Number(read(`/proc/${pid}/task/${tid}/schedstat`).split(' ')[0] || 0);
+  }
+  return ns / 1e9;
+}
+
+// Main-thread, script and worker time per frame (µs), and the frame period (ms), while the page
+// runs on its own for `seconds`.
 async function perFrame(page, session) {
   const sample = async () => {
     const {metrics} = await session.send('Performance.getMetrics');
     const value = (name) => metrics.find((m) => m.name === name).value;
     return [
-      value('TaskDuration'), value('ScriptDuration'),
+      value('TaskDuration'), value('ScriptDuration'), workerSeconds(),
       await page.evaluate(() => window.Module.page.framesShown), performance.now()
     ];
   };
-  const [task0, script0, frames0, time0] = await sample();
+  const [task0, script0, worker0, frames0, time0] = await sample();
   await page.waitForTimeout(seconds * 1000);
-  const [task1, script1, frames1, time1] = await sample();
+  const [task1, script1, worker1, frames1, time1] = await sample();
   const frames = frames1 - frames0;
+  const us = (a, b) => ((b - a) * 1e6 / frames).toFixed(1);
   return [
-    ((task1 - task0) * 1e6 / frames).toFixed(1), ((script1 - script0) * 1e6 / frames).toFixed(1),
-    ((time1 - time0) / frames).toFixed(2)
+    us(task0, task1), us(script0, script1), ((time1 - time0) / frames).toFixed(2),
+    us(worker0, worker1)
   ];
 }
 
@@ -85,13 +115,14 @@ try {
   await session.send('Performance.enable');
   await page.goto(url);
   await waitForFrames(page, 30);
-  const [taskNoKey, scriptNoKey, period] = await perFrame(page, session);
+  const [taskNoKey, scriptNoKey, period, workerNoKey] = await perFrame(page, session);
   await page.keyboard.down('ArrowRight');
-  const [taskRight, scriptRight] = await perFrame(page, session);
+  const [taskRight, scriptRight, , workerRight] = await perFrame(page, session);
   await page.keyboard.up('ArrowRight');
   console.log(`main_thread_us_nokey ${taskNoKey}\nscript_us_nokey ${scriptNoKey}`);
   console.log(`frame_period_ms_nokey ${period}`);
   console.log(`main_thread_us_right ${taskRight}\nscript_us_right ${scriptRight}`);
+  console.log(`worker_us_nokey ${workerNoKey}\nworker_us_right ${workerRight}`);
   if (browser.errors.length) throw new Error(`the page reported: ${browser.errors.join('; ')}`);
 } finally {
   await browser.close();

@@ -208,6 +208,8 @@ row "web page: main-thread time per frame, no key" "$(web main_thread_us_nokey)"
 row "web page: main-thread time per frame, Right held" "$(web main_thread_us_right)" us -
 row "web page: of it in script (program and page), no key" "$(web script_us_nokey)" us -
 row "web page: of it in script, Right held" "$(web script_us_right)" us -
+row "web page: the program's worker, CPU time per frame, no key" "$(web worker_us_nokey)" us -
+row "web page: the program's worker, CPU time per frame, Right held" "$(web worker_us_right)" us -
 row "web page: frame period, no key (mean)" "$(web frame_period_ms_nokey)" ms -
 row "8 x 8 box every 14 ms, bare page: main-thread per frame" "$(web floor_main_thread_us)" us -
 row "8 x 8 box every 14 ms, bare page: of it in script" "$(web floor_script_us)" us -

@@ -1,12 +1,13 @@
 // The page around the canvas, as the web device sees it: calls into the page's JavaScript
-// (page.js), which owns the canvas, the keyboard, the browser's full screen and saving.
+// (page.js), whose worker half draws into the canvas and whose page half owns the keyboard, the
+// browser's full screen, the layout and saving.
 #pragma once
 
 #include <cstdint>
 
 namespace web_device {
 
-// The browser window's size in device pixels.
+// The browser window's size in device pixels when the page started the program.
 int PageWidth();
 int PageHeight();
 

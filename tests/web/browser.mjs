@@ -60,34 +60,43 @@ export function waitForFrames(page, frames, timeout = 10000) {
       (n) => window.Module?.page?.framesShown >= n, frames, {timeout, polling: 5});
 }
 
-// Compares a PNG (bytes) with the canvas, or with the RGBA bytes kept in window[`kept`] when
-// given: {width, height, differing, first} where `first` is the first differing pixel's place.
-export function comparePng(page, png, kept = null) {
-  return page.evaluate(async ([base64, kept]) => {
-    const image = new Image();
-    image.src = 'data:image/png;base64,' + base64;
-    await image.decode();
-    const canvas = document.getElementById('screen');
-    const drawn = new OffscreenCanvas(image.width, image.height).getContext('2d');
-    drawn.drawImage(image, 0, 0);
-    const a = drawn.getImageData(0, 0, image.width, image.height).data;
-    const b = kept ? window[kept] :
-                     canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+// The canvas as shown: a screenshot of its element (PNG bytes). The program draws from a worker
+// into the canvas's OffscreenCanvas, which the page cannot read back; at a device pixel ratio of 1
+// and the default window the picture is shown at its own size, one screen pixel per pixel.
+export function canvasShot(page) {
+  return page.locator('#screen').screenshot({animations: 'disabled', scale: 'device'});
+}
+
+// Compares two PNGs (bytes), e.g. a saved picture and canvasShot's: {width, height, shotWidth,
+// shotHeight, differing, first} where `first` is the first differing pixel's place.
+export function comparePng(page, png, shot) {
+  return page.evaluate(async ([a64, b64]) => {
+    const decode = async (base64) => {
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + base64;
+      await image.decode();
+      const drawn = new OffscreenCanvas(image.width, image.height).getContext('2d');
+      drawn.drawImage(image, 0, 0);
+      return drawn.getImageData(0, 0, image.width, image.height);
+    };
+    const [pictureImage, shotImage] = [await decode(a64), await decode(b64)];
+    const a = pictureImage.data, b = shotImage.data;
     let differing = 0, first = null;
     if (a.length === b.length)
       for (let i = 0; i < a.length; i += 4)
         if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2] ||
             a[i + 3] !== b[i + 3]) {
-          if (first === null) first = [(i / 4) % image.width, Math.floor(i / 4 / image.width)];
+          if (first === null)
+            first = [(i / 4) % pictureImage.width, Math.floor(i / 4 / pictureImage.width)];
           ++differing;
         }
     return {
-      width: image.width,
-      height: image.height,
-      canvasWidth: canvas.width,
-      canvasHeight: canvas.height,
+      width: pictureImage.width,
+      height: pictureImage.height,
+      shotWidth: shotImage.width,
+      shotHeight: shotImage.height,
       differing,
       first
     };
-  }, [Buffer.from(png).toString('base64'), kept]);
+  }, [Buffer.from(png).toString('base64'), Buffer.from(shot).toString('base64')]);
 }

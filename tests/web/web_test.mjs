@@ -7,7 +7,7 @@ import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 
-import {comparePng, openBrowser, waitForFrames} from './browser.mjs';
+import {canvasShot, comparePng, openBrowser, waitForFrames} from './browser.mjs';
 
 const VK_RIGHT = 0x27;
 const ended = (page) => page.waitForFunction(
@@ -20,30 +20,35 @@ async function endWithEscape(page) {
   await page.keyboard.up('Escape');
 }
 
-// Holds `key` for exactly the frame that first reads it: released once the frame that was
-// running when it went down has been put, i.e. during the next frame's pause.
+// Holds `key` for exactly the frame that first reads it: released once the worker has put a frame
+// drawn with the keys as they were sent on that key.
 async function pressForOneFrame(page, key) {
   await page.evaluate(() => {
     addEventListener('keydown', () => {
-      window.framesAtKey = window.Module.page.framesShown;
+      window.keysAtKey = window.Module.page.keysSent;
     }, {once: true});
   });
   await page.keyboard.down(key);
   await page.waitForFunction(
-      () => window.Module.page.framesShown > window.framesAtKey, null, {timeout: 5000, polling: 1});
+      () => window.Module.page.keysRead >= window.keysAtKey, null, {timeout: 5000, polling: 1});
   await page.keyboard.up(key);
 }
 
-// Counts the canvas's pixels by colour kind and where they lie.
-function census(page) {
-  return page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+// Counts the shown canvas's pixels by colour kind and where they lie.
+async function census(page) {
+  const shot = Buffer.from(await canvasShot(page)).toString('base64');
+  return page.evaluate(async (shot) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + shot;
+    await image.decode();
+    const drawn = new OffscreenCanvas(image.width, image.height).getContext('2d');
+    drawn.drawImage(image, 0, 0);
+    const data = drawn.getImageData(0, 0, image.width, image.height).data;
     const result = {grey: 0, red: 0, other: 0, redMinX: Infinity, greyMaxX: -Infinity};
     for (let i = 0; i < data.length; i += 4) {
       const [r, g, b] = [data[i], data[i + 1], data[i + 2]];
       if (r === 0 && g === 0 && b === 0) continue;  // black: unpainted (or the darkest shade)
-      const x = (i / 4) % canvas.width;
+      const x = (i / 4) % image.width;
       if (r === g && g === b) {
         ++result.grey;
         result.greyMaxX = Math.max(result.greyMaxX, x);
@@ -55,7 +60,7 @@ function census(page) {
       }
     }
     return result;
-  });
+  }, shot);
 }
 
 const checks = {
@@ -65,12 +70,7 @@ const checks = {
     await page.goto(url);
     await waitForFrames(page, 5);
     assert.deepEqual(errors, []);
-    assert.deepEqual(
-        await page.evaluate(
-            () =>
-                [document.getElementById('screen').width,
-                 document.getElementById('screen').height]),
-        [640, 480]);
+    assert.deepEqual(await page.evaluate(() => window.Module.page.pictureSize()), [640, 480]);
     const session = await page.context().newCDPSession(page);
     const layouts = [
       // window (CSS pixels), device pixel ratio -> the picture's size in device pixels
@@ -116,7 +116,7 @@ const checks = {
     assert.deepEqual(errors, []);
   },
 
-  // With no key, the canvas is the headless device's picture after the same number of frames.
+  // With no key, the canvas shows the headless device's picture after the same number of frames.
   async reference({page, url, errors}) {
     await page.goto(url);
     await waitForFrames(page, 40);
@@ -126,8 +126,8 @@ const checks = {
     try {
       const picture = join(folder, 'reference.png');
       execFileSync(process.env.REFERENCE, [String(frames), picture]);
-      const result = await comparePng(page, readFileSync(picture));
-      assert.deepEqual([result.width, result.height], [result.canvasWidth, result.canvasHeight]);
+      const result = await comparePng(page, readFileSync(picture), await canvasShot(page));
+      assert.deepEqual([result.width, result.height], [result.shotWidth, result.shotHeight]);
       assert.equal(
           result.differing, 0, `after ${frames} frames, first difference at ${result.first}`);
     } finally {
@@ -211,33 +211,21 @@ const checks = {
     assert.deepEqual(errors, []);
   },
 
-  // Ctrl+S and the Save button download the picture on the screen as a PNG named as the desktop
-  // names it.
+  // Ctrl+S and the Save button download the picture as a PNG named as the desktop names it,
+  // while the toy goes on; once it has ended, the saved picture is the one on the screen.
   async save({page, url, errors}) {
     await page.goto(url);
     await waitForFrames(page, 20);
     const ways = [
       {name: 'Ctrl+S', save: () => page.keyboard.press('Control+s')},
       {name: 'the button', save: () => page.getByRole('button', {name: 'Save picture'}).click()},
+      {name: 'Ctrl+S after the end', end: true, save: () => page.keyboard.press('Control+s')},
     ];
     for (const way of ways) {
-      // The canvas as it is when the save begins (the toy goes on spraying after it).
-      await page.evaluate(() => {
-        const keep = () => {
-          const canvas = document.getElementById('screen');
-          window.keptAtSave =
-              canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-        };
-        // On the S of Ctrl+S: the toy may run a frame between the Ctrl and the S.
-        const onS = (e) => {
-          if (e.code !== 'KeyS') return;
-          keep();
-          removeEventListener('keydown', onS);
-        };
-        addEventListener('keydown', onS);
-        document.getElementById('save').addEventListener(
-            'click', keep, {once: true, capture: true});
-      });
+      if (way.end) {
+        await endWithEscape(page);
+        await page.waitForTimeout(100);  // the last frame reaches the screen
+      }
       const [download] =
           await Promise.all([page.waitForEvent('download', {timeout: 5000}), way.save()]);
       // Named by the local time of the save, as the desktop names it (the page's is UTC+05:30).
@@ -249,12 +237,17 @@ const checks = {
       assert.ok(Math.abs(savedAt - Date.now()) < 10000, `${way.name}: ${name} is not the time now`);
       const png = readFileSync(await download.path());
       assert.equal(png.subarray(25, 26)[0], 3, `${way.name}: an indexed PNG`);  // IHDR colour type
-      const result = await comparePng(page, png, 'keptAtSave');
+      const result = await comparePng(page, png, await canvasShot(page));
       assert.deepEqual([result.width, result.height], [640, 480], way.name);
-      assert.equal(result.differing, 0, `${way.name}: first difference at ${result.first}`);
+      if (way.end) {
+        assert.equal(result.differing, 0, `${way.name}: first difference at ${result.first}`);
+      } else {
+        // The toy sprays on after the save: the screen differs from it by a few boxes at most.
+        assert.ok(result.differing < 640 * 480 / 20, `${way.name}: ${result.differing} differ`);
+        assert.equal(
+            await page.evaluate(() => window.Module.page.status), null, 'saving ended the toy');
+      }
     }
-    assert.equal(
-        await page.evaluate(() => window.Module.page.status), null, 'saving ended the toy');
     assert.deepEqual(errors, []);
   },
 };
