@@ -194,3 +194,28 @@ refused_without_display() {
     echo "ok: display '$display' is refused: $(cat "$work/none.err")"
   done
 }
+
+# check_start_picture NAME: the screenshot NAME, taken just after start on a 1920 x 1080 screen,
+# holds grey-ramp paint only, all inside the 8 x 8 box around the picture's centre (picture
+# columns 316 to 323 and rows 236 to 243, each pixel 2 x 2 from 320, 60).
+check_start_picture() {
+  facts "$1"
+  read -r x0 y0 x1 y1 <<<"$paint_box"
+  [ "$paint_box" != none ] || fail "nothing is painted"
+  [ "$x0" -ge 952 ] && [ "$y0" -ge 532 ] && [ "$x1" -le 968 ] && [ "$y1" -le 548 ] ||
+    fail "paint outside the box around the centre: $paint_box"
+  [ "$grey" -gt 0 ] && [ $((red + green + blue + other)) -eq 0 ] ||
+    fail "colours other than grey: grey=$grey red=$red green=$green blue=$blue other=$other"
+}
+
+# check_painted_right NAME: the screenshot NAME of a 640 x 480 screen, after Right held about a
+# second and C pressed once, holds grey and red paint only, reaching well right of the start box.
+check_painted_right() {
+  facts "$1" 0 0 640 480
+  [ $((green + blue + other)) -eq 0 ] || fail "colours off the grey and red ramps: $green $blue $other"
+  facts "$1" 340 0 640 480 # right of the start box
+  [ "$grey" -gt 0 ] || fail "no grey paint right of the start"
+  [ "$red" -gt 0 ] || fail "no red paint right of the start"
+  read -r x0 _ x1 _ <<<"$paint_box"
+  [ "$x1" -gt 370 ] || fail "the paint reaches only to column $x1"
+}

@@ -12,13 +12,7 @@ sleep 0.1
 press c 0.1
 sleep 0.4
 wayland_screenshot painted
-facts painted 0 0 640 480
-[ $((green + blue + other)) -eq 0 ] || fail "colours off the grey and red ramps: $green $blue $other"
-facts painted 340 0 640 480 # right of the start box
-[ "$grey" -gt 0 ] || fail "no grey paint right of the start"
-[ "$red" -gt 0 ] || fail "no red paint right of the start"
-read -r x0 _ x1 _ <<<"$paint_box"
-[ "$x1" -gt 370 ] || fail "the paint reaches only to column $x1"
+check_painted_right painted
 echo "ok: grey and red paint from the start to column $x1"
 
 press F12 0.1
