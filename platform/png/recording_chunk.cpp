@@ -27,9 +27,15 @@ std::uint32_t BigEndian(const unsigned char* p) {
          std::uint32_t{p[3]};
 }
 
-std::string Megabytes(long long bytes) {
+// "64 MiB", "2.0 GiB": a size as a person reads it.
+std::string Size(long long bytes) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+  if (bytes >= (1ll << 30))
+    std::snprintf(text, sizeof text, "%.1f GiB", static_cast<double>(bytes) / (1ll << 30));
+  else if (bytes % (1ll << 20) == 0)
+    std::snprintf(text, sizeof text, "%lld MiB", bytes >> 20);
+  else
+    std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1ll << 20));
   return text;
 }
 
@@ -55,8 +61,8 @@ bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes, s
     why = "it is not a regular file";
     ok = false;
   } else if (status.st_size > kMostPictureFileBytes) {
-    why = "it is too large for a picture of spray (" + Megabytes(status.st_size) + "; at most " +
-          Megabytes(kMostPictureFileBytes) + ")";
+    why = "it is too large for a picture of spray (" + Size(status.st_size) + "; at most " +
+          Size(kMostPictureFileBytes) + ")";
     ok = false;
   }
   if (ok) {
@@ -98,8 +104,7 @@ bool Inflate(std::string_view packed, std::string& text, std::string& why) {
     text.append(buffer, sizeof buffer - zs.avail_out);
     if (static_cast<long long>(text.size()) > kMostRecordingTextBytes) {
       inflateEnd(&zs);
-      why = "its recording is too large (more than " + Megabytes(kMostRecordingTextBytes) +
-            " of text)";
+      why = "its recording is too large (more than " + Size(kMostRecordingTextBytes) + " of text)";
       return false;
     }
     if (result == Z_BUF_ERROR && zs.avail_in == 0) break;  // the stream stops short
