@@ -23,7 +23,11 @@ struct KeySet {
   bool Has(int key) const {
     return ((words[static_cast<unsigned>(key) >> 6] >> (key & 63)) & 1) != 0;
   }
-  bool operator==(const KeySet&) const = default;
+  bool operator==(const KeySet& other) const {
+    // Word by word, without a call of memcmp: this runs once a frame.
+    return ((words[0] ^ other.words[0]) | (words[1] ^ other.words[1]) |
+            (words[2] ^ other.words[2]) | (words[3] ^ other.words[3])) == 0;
+  }
 };
 
 struct KeySetHash {

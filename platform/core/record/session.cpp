@@ -11,13 +11,15 @@ namespace platform::record {
 namespace {
 
 struct Session {
-  KeyRecording recorded;
-  bool frameRunning = false;  // a frame has read a key and not yet been added to `recorded`
+  KeyRecording recorded;  // every run but the one that grows (detail::hot)
   std::function<void(std::uint64_t)> observer;
+  bool frameStartPending = true;  // the next query starts a frame (for the replay, the observer)
   // The replay: the recording, its run and how many frames of it are still to come.
+  bool replaying = false;
   KeyRecording replayed;
   std::size_t run = 0;
   std::uint32_t leftInRun = 0;
+  KeySet replayKeys;
   int speed = 1;
   std::uint64_t owedMicroseconds = 0;  // a faster replay's pauses shorter than a millisecond
 };
@@ -27,7 +29,11 @@ Session& TheSession() {
   return session;
 }
 
-// The next frame of the replay into `hot.replay`; false when the replay has no frame left.
+void UpdateSlow(const Session& s) {
+  detail::hot.slow = s.replaying || static_cast<bool>(s.observer);
+}
+
+// The next frame of the replay into `replayKeys`; false when the replay has no frame left.
 bool NextReplayedFrame(Session& s) {
   const auto& runs = s.replayed.Runs();
   while (s.leftInRun == 0) {
@@ -35,34 +41,50 @@ bool NextReplayedFrame(Session& s) {
     s.leftInRun = runs[s.run].frames;
   }
   --s.leftInRun;
-  detail::hot.replay = s.replayed.Set(runs[s.run].set);
+  s.replayKeys = s.replayed.Set(runs[s.run].set);
   return true;
+}
+
+std::uint64_t FramesSoFar(const Session& s) {
+  return s.recorded.Frames() + detail::hot.runFrames;
 }
 
 }  // namespace
 
-void detail::StartFrame() {
+void detail::EndRun() {
+  if (hot.runFrames != 0) TheSession().recorded.AppendRun(hot.runKeys, hot.runFrames);
+  hot.runKeys = hot.current;
+  hot.runFrames = 1;
+}
+
+bool detail::SlowAnswer(int virtualKey) {
   Session& s = TheSession();
-  if (s.frameRunning) s.recorded.Append(hot.current);
-  hot.current = KeySet{};
-  hot.pausedSinceQuery = false;
-  s.frameRunning = true;
-  if (hot.replaying && !NextReplayedFrame(s)) {
-    hot.replaying = false;
-    s.replayed = KeyRecording{};
+  if (s.frameStartPending) {
+    s.frameStartPending = false;
+    if (s.replaying && !NextReplayedFrame(s)) {
+      s.replaying = false;
+      s.replayed = KeyRecording{};
+      UpdateSlow(s);
+    }
+    if (s.observer) s.observer(FramesSoFar(s));
   }
-  if (s.observer) s.observer(s.recorded.Frames());
+  bool down;
+  if (s.replaying) {
+    down = s.replayKeys.Has(virtualKey);
+    if (!down && virtualKey == VK_ESCAPE) down = CurrentDevice().IsKeyDown(VK_ESCAPE);
+  } else {
+    down = CurrentDevice().IsKeyDown(virtualKey);
+  }
+  if (down) hot.current.Add(virtualKey);
+  hot.queried = true;
+  return down;
 }
 
-bool detail::ReplayAnswer(int virtualKey) {
-  if (hot.replay.Has(virtualKey)) return true;
-  return virtualKey == VK_ESCAPE && CurrentDevice().IsKeyDown(VK_ESCAPE);
-}
-
-DWORD PauseFor(DWORD milliseconds) {
-  detail::hot.pausedSinceQuery = true;
-  if (!detail::hot.replaying) return milliseconds;
+DWORD SlowPauseFor(DWORD milliseconds) {
   Session& s = TheSession();
+  // EndFrame has run: the next query starts a frame.
+  s.frameStartPending = true;
+  if (!s.replaying || s.speed == 1) return milliseconds;
   s.owedMicroseconds += std::uint64_t{milliseconds} * 1000 / static_cast<unsigned>(s.speed);
   const std::uint64_t whole = s.owedMicroseconds / 1000;
   s.owedMicroseconds -= whole * 1000;
@@ -70,9 +92,8 @@ DWORD PauseFor(DWORD milliseconds) {
 }
 
 KeyRecording RecordedSoFar() {
-  const Session& s = TheSession();
-  KeyRecording copy = s.recorded;
-  if (s.frameRunning && detail::hot.pausedSinceQuery) copy.Append(detail::hot.current);
+  KeyRecording copy = TheSession().recorded;
+  if (detail::hot.runFrames != 0) copy.AppendRun(detail::hot.runKeys, detail::hot.runFrames);
   return copy;
 }
 
@@ -89,15 +110,19 @@ void StartReplay(KeyRecording recording, int speed) {
   s.leftInRun = 0;
   s.speed = std::clamp(speed, 1, 1000);
   s.owedMicroseconds = 0;
-  detail::hot.replaying = true;
+  s.replaying = true;
+  s.frameStartPending = true;
+  UpdateSlow(s);
 }
 
 bool Replaying() {
-  return detail::hot.replaying;
+  return TheSession().replaying;
 }
 
 void SetFrameObserver(std::function<void(std::uint64_t)> observer) {
-  TheSession().observer = std::move(observer);
+  Session& s = TheSession();
+  s.observer = std::move(observer);
+  UpdateSlow(s);
 }
 
 void ResetRecording() {

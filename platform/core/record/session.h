@@ -14,8 +14,8 @@
 // goes on live at the next frame, and the recording then holds the replayed frames and the live
 // ones after them.
 //
-// GetAsyncKeyState answers through AnswerKey and Sleep pauses through PauseFor; each costs a
-// test and a bit operation in a frame that goes on, the rest once per frame.
+// GetAsyncKeyState answers through AnswerKey and Sleep pauses through PauseFor; a query costs a
+// test and a bit operation, a pause a comparison of the frame's keys with the frame before.
 #pragma once
 
 #include <cstdint>
@@ -29,30 +29,51 @@
 namespace platform::record {
 
 namespace detail {
+// What every key query and every pause touches. While no replay runs and no observer is set, a
+// query only notes its answer and a pause adds the frame to the run that grows (`runKeys`,
+// `runFrames`); the recording itself changes only when the keys do.
 struct Hot {
-  bool pausedSinceQuery = true;  // the next query starts a frame
-  bool replaying = false;
-  KeySet current;  // keys answered down in the frame that runs
-  KeySet replay;   // the replayed frame's keys
+  bool slow = false;     // a replay runs or an observer is set: queries go through SlowAnswer
+  bool queried = false;  // a key was read since the last pause
+  KeySet current;        // keys answered down since the last pause
+  KeySet runKeys;        // the keys of the run that grows
+  std::uint32_t runFrames = 0;
 };
 inline constinit Hot hot;
-void StartFrame();
-bool ReplayAnswer(int virtualKey);
+bool SlowAnswer(int virtualKey);
+void EndRun();  // the run that grows into the recording, a new one started with `current`
 }  // namespace detail
 
 // The key state for GetAsyncKeyState (a code from 0 to 255): the device's, or the replay's.
 inline bool AnswerKey(int virtualKey) {
   detail::Hot& h = detail::hot;
-  if (h.pausedSinceQuery) detail::StartFrame();
-  const bool down =
-      h.replaying ? detail::ReplayAnswer(virtualKey) : CurrentDevice().IsKeyDown(virtualKey);
-  if (down) h.current.Add(virtualKey);
+  if (h.slow) return detail::SlowAnswer(virtualKey);
+  const bool down = CurrentDevice().IsKeyDown(virtualKey);
+  h.current.words[static_cast<unsigned>(virtualKey) >> 6] |= std::uint64_t{down}
+                                                             << (virtualKey & 63);
+  h.queried = true;
   return down;
+}
+
+// The end of a frame at a pause: its keys added to the run that grows, or a new run begun.
+inline void EndFrame() {
+  detail::Hot& h = detail::hot;
+  if (!h.queried) return;
+  if (h.current == h.runKeys && h.runFrames < kMostFrames && h.runFrames != 0)
+    ++h.runFrames;
+  else
+    detail::EndRun();
+  h.current = KeySet{};
+  h.queried = false;
 }
 
 // How long Sleep pauses the device for a pause of `milliseconds`: as asked, or less while a
 // replay runs faster than the program's pace. Ends the frame that runs.
-DWORD PauseFor(DWORD milliseconds);
+DWORD SlowPauseFor(DWORD milliseconds);
+inline DWORD PauseFor(DWORD milliseconds) {
+  EndFrame();
+  return detail::hot.slow ? SlowPauseFor(milliseconds) : milliseconds;
+}
 
 // The frames recorded so far: the frame that ran last counts once it has paused.
 KeyRecording RecordedSoFar();
