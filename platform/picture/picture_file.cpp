@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace sdl_device {
+namespace picture {
 namespace {
 
 bool IsSet(const char* value) {
@@ -110,4 +110,4 @@ std::string PictureFileName(const std::tm& when, int attempt) {
   return name + ".png";
 }
 
-}  // namespace sdl_device
+}  // namespace picture
