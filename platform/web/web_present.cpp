@@ -1,7 +1,7 @@
 // Taking the screen and putting frames on the canvas.
 //
-// The canvas is the picture's own size (the page enlarges it, see page.js), so a frame needs no
-// scaling here. Show keeps a shadow copy of the indices last shown (picture/shadow.h), diffs the
+// The canvas is the picture's own size (the page enlarges it, see page/page.js), so a frame needs
+// no scaling here. Show keeps a shadow copy of the indices last shown (picture/shadow.h), diffs the
 // new frame against it and converts only the changed box into an RGBA copy of the picture, from
 // which the page puts that box with one putImageData (the brush changes one 8 x 8 box per frame). A
 // palette change or a new screen puts everything once.
