@@ -174,9 +174,9 @@ SDL_Surface* X11Surface(SDL_Window* window, picture::ChannelMasks& masks, std::s
   // ramps: the same pixel values as TrueColor.
   if ((visual->c_class != TrueColor && visual->c_class != DirectColor) ||
       (bitsPerPixel != 16 && bitsPerPixel != 24 && bitsPerPixel != 32)) {
-    why = "the X screen is " + std::to_string(attributes.depth) + "-bit " +
-          VisualClassName(visual->c_class) + "; only a true-colour screen of 15 to 32 bits can " +
-          "show the picture";
+    why = std::string("the X screen ") + DisplayString(info.info.x11.display) + " is " +
+          std::to_string(attributes.depth) + "-bit " + VisualClassName(visual->c_class) +
+          "; the picture needs a true-colour screen (TrueColor or DirectColor) of 15 to 32 bits";
     return nullptr;
   }
   X11Release();
