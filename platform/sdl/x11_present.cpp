@@ -36,7 +36,7 @@ struct X11Target {
   bool shared = false;  // the image's memory is shared with the server (XShm)
   XShmSegmentInfo segment{};
   SDL_Surface* surface = nullptr;
-  ChannelMasks masks{0, 0, 0};
+  picture::ChannelMasks masks{0, 0, 0};
 };
 
 X11Target& Target() {
@@ -150,7 +150,7 @@ XImage* MakeSharedImage(Display* display, const XWindowAttributes& attributes, i
 
 }  // namespace
 
-SDL_Surface* X11Surface(SDL_Window* window, ChannelMasks& masks, std::string& why) {
+SDL_Surface* X11Surface(SDL_Window* window, picture::ChannelMasks& masks, std::string& why) {
   auto& t = Target();
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -180,9 +180,9 @@ SDL_Surface* X11Surface(SDL_Window* window, ChannelMasks& masks, std::string& wh
     return nullptr;
   }
   X11Release();
-  t.masks = masks = ChannelMasks{static_cast<std::uint32_t>(visual->red_mask),
-                                 static_cast<std::uint32_t>(visual->green_mask),
-                                 static_cast<std::uint32_t>(visual->blue_mask)};
+  t.masks = masks = picture::ChannelMasks{static_cast<std::uint32_t>(visual->red_mask),
+                                          static_cast<std::uint32_t>(visual->green_mask),
+                                          static_cast<std::uint32_t>(visual->blue_mask)};
   t.display = info.info.x11.display;
   t.window = info.info.x11.window;
   t.image = MakeSharedImage(t.display, attributes, width, height, t.segment);

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace sdl_device {
+namespace picture {
 
 // The pictures folder that the text of a user-dirs.dirs file names, with $HOME expanded to
 // `home`; "" when it names none. Read as xdg-user-dirs reads it: the last XDG_PICTURES_DIR line
@@ -35,4 +35,4 @@ std::string PicturesFolder(const FolderEnvironment& environment, std::string& wh
 // already taken) adds "-n" before ".png".
 std::string PictureFileName(const std::tm& when, int attempt);
 
-}  // namespace sdl_device
+}  // namespace picture

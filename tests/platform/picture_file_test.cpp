@@ -54,7 +54,7 @@ TEST(PicturesDirFromUserDirs, ReadsTheLineAsXdgUserDirsDoes) {
       {"", ""},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(sdl_device::PicturesDirFromUserDirs(c.text, "/home/u"), c.folder) << c.text;
+    EXPECT_EQ(picture::PicturesDirFromUserDirs(c.text, "/home/u"), c.folder) << c.text;
 }
 
 // A home folder of its own for each test, removed afterwards.
@@ -71,7 +71,7 @@ class PicturesFolderTest : public png_picture::TemporaryFolderTest {
   }
   std::string Folder(const char* picturesDir, const char* configHome) {
     why_.clear();
-    return sdl_device::PicturesFolder({picturesDir, configHome, home_.c_str()}, why_);
+    return picture::PicturesFolder({picturesDir, configHome, home_.c_str()}, why_);
   }
 
   std::string home_, why_;
@@ -149,8 +149,8 @@ TEST_F(PicturesFolderTest, UserDirsIsReadOnlyWhenItIsASmallPlainFile) {
 
 TEST(PicturesFolder, WithoutAHomeOnlyTheEnvironmentNamesOne) {
   std::string why;
-  EXPECT_EQ(sdl_device::PicturesFolder({"/pictures", nullptr, nullptr}, why), "/pictures");
-  EXPECT_EQ(sdl_device::PicturesFolder({nullptr, nullptr, nullptr}, why), "");
+  EXPECT_EQ(picture::PicturesFolder({"/pictures", nullptr, nullptr}, why), "/pictures");
+  EXPECT_EQ(picture::PicturesFolder({nullptr, nullptr, nullptr}, why), "");
   EXPECT_NE(why, "");
 }
 
@@ -167,9 +167,9 @@ std::tm Time(int year, int month, int day, int hour, int minute, int second) {
 
 TEST(PictureFileName, IsTheLocalTimeWithACountAfterAClash) {
   const std::tm when = Time(2026, 12, 22, 3, 15, 2);
-  EXPECT_EQ(sdl_device::PictureFileName(when, 1), "spray-2026-12-22-031502.png");
-  EXPECT_EQ(sdl_device::PictureFileName(when, 2), "spray-2026-12-22-031502-2.png");
-  EXPECT_EQ(sdl_device::PictureFileName(when, 13), "spray-2026-12-22-031502-13.png");
+  EXPECT_EQ(picture::PictureFileName(when, 1), "spray-2026-12-22-031502.png");
+  EXPECT_EQ(picture::PictureFileName(when, 2), "spray-2026-12-22-031502-2.png");
+  EXPECT_EQ(picture::PictureFileName(when, 13), "spray-2026-12-22-031502-13.png");
 }
 
 class SavePictureTest : public PicturesFolderTest {

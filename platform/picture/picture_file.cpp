@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 
-namespace sdl_device {
+namespace picture {
 namespace {
 
 // A user-dirs.dirs holds a line for each of a handful of folders; anything larger is no such file.
@@ -147,4 +147,4 @@ std::string PictureFileName(const std::tm& when, int attempt) {
   return name + ".png";
 }
 
-}  // namespace sdl_device
+}  // namespace picture
