@@ -69,7 +69,7 @@ int RunReplay(const ReplayRequest& request) {
   platform::record::KeyRecording recording;
   std::string why;
   if (!platform::LoadRecording(request.recordingFile, recording, why)) {
-    std::fprintf(stderr, "spray-picture: %s\n", why.c_str());
+    std::fprintf(stderr, "spray-picture: %s: %s\n", request.recordingFile.c_str(), why.c_str());
     return 2;
   }
   const std::uint64_t total = recording.Frames();

@@ -1,6 +1,6 @@
 // A saved picture's key recording, read from its file and checked: the chunk (recording_chunk.h)
 // and its text (record/recording_text.h). For the programs that replay a picture; the reason
-// for a refusal names the file.
+// for a refusal is one line without the file's name.
 #pragma once
 
 #include <string>
@@ -13,10 +13,7 @@ namespace platform {
 inline bool LoadRecording(const std::string& path, record::KeyRecording& recording,
                           std::string& why) {
   std::string text;
-  if (ReadRecordingChunk(path, text, why) && record::ReadRecordingText(text, recording, why))
-    return true;
-  why = path + ": " + why;
-  return false;
+  return ReadRecordingChunk(path, text, why) && record::ReadRecordingText(text, recording, why);
 }
 
 }  // namespace platform

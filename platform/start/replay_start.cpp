@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "printable.h"
 #include "record/session.h"
 #include "recording_file.h"
 
@@ -10,7 +11,10 @@ namespace start {
 
 bool StartReplay(const std::string& file, int speed, std::string& why) {
   platform::record::KeyRecording recording;
-  if (!platform::LoadRecording(file, recording, why)) return false;
+  if (!platform::LoadRecording(file, recording, why)) {
+    why = Printable(file) + ": " + why;
+    return false;
+  }
   platform::record::StartReplay(std::move(recording), speed);
   return true;
 }

@@ -108,7 +108,7 @@ TEST_F(RecordingFileTest, RefusesEveryBadFileWithItsReason) {
     record::KeyRecording recording;
     std::string why;
     EXPECT_FALSE(platform::LoadRecording(path, recording, why));
-    EXPECT_EQ(why, path + ": " + bad.reason);
+    EXPECT_EQ(why, bad.reason);
   }
 }
 
