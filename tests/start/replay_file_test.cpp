@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bad_recordings.h"
+#include "png_picture.h"
 
 namespace {
 
@@ -32,16 +33,7 @@ ProgramRun RunWithoutDisplay(const std::string& program, const std::vector<std::
   return run;
 }
 
-class ReplayFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/spray-replay-test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-  std::string folder_;
-};
+class ReplayFileTest : public png_picture::TemporaryFolderTest {};
 
 TEST_F(ReplayFileTest, BothProgramsRefuseEveryBadFileInOneLine) {
   for (const bad_recordings::BadFile& bad : bad_recordings::Files()) {

@@ -11,20 +11,17 @@
 #include <vector>
 
 #include "bad_recordings.h"
+#include "png_picture.h"
 
 namespace {
 
-class TimelapseTest : public ::testing::Test {
+class TimelapseTest : public png_picture::TemporaryFolderTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/spray-timelapse-test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
+    TemporaryFolderTest::SetUp();
     picture_ = folder_ + "/walk.png";
     ASSERT_EQ(Tool({picture_}), 0);  // the square spiral walk, with its recording
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
   int Tool(const std::vector<std::string>& arguments) {
     std::string command = std::string("'") + SPRAY_PICTURE + "'";
     for (const std::string& a : arguments) command += " '" + a + "'";
@@ -33,7 +30,7 @@ class TimelapseTest : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  std::string folder_, picture_;
+  std::string picture_;
 };
 
 // The picture's colours, three bytes a pixel.
