@@ -1,12 +1,14 @@
-// The memory a window's picture is drawn into, and sending it: SDL's window surface, or the
-// device's own X11 image (x11_present.cpp) where SDL gives no true-colour surface (a 30-bit
-// screen, for which SDL has no pixel format), or on Wayland the window's own shared-memory buffers
-// (wayland_present.cpp), chosen by the video driver in use. SDL's window surface is plain memory
-// that the X11 driver sends itself, with no GL context (see video.cpp); on Wayland SDL would make
-// it a GL renderer's texture, so it is never asked for there.
-#include "sdl_state.h"
-#include "wayland_present.h"
-#include "x11_present.h"
+// SDL's own ways for a window's picture and full screen, for any video driver without a room of
+// its own, and the choice of the window system by the driver in use.
+//
+// SDL's window surface is plain memory that the X11, offscreen and dummy drivers send
+// themselves, with no GL context (see MakeWindowSystem); only a true-colour one can show the
+// picture.
+#include "window_system.h"
+
+#include <SDL_syswm.h>
+
+#include <cstring>
 
 namespace sdl_device {
 namespace {
@@ -17,52 +19,53 @@ bool IsTrueColour(const SDL_Surface* surface) {
 
 }  // namespace
 
-SDL_Surface* WindowSurface(SDL_Window* window) {
-  auto& s = State();
-  if (PresentsOnWayland()) {
-    SDL_Surface* own = WaylandSurface(window);
-    if (own == nullptr)
-      s.noSurface =
-          std::string("the Wayland window has no shared-memory buffer: ") + SDL_GetError();
-    return own;
+SDL_Surface* WindowSystem::PictureMemory(SDL_Window* window, picture::ChannelMasks& channels,
+                                         std::string& why) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface != nullptr && IsTrueColour(surface)) {
+    const SDL_PixelFormat* f = surface->format;
+    channels = picture::ChannelMasks{f->Rmask, f->Gmask, f->Bmask};
+    return surface;
   }
-  if (!s.ownX11Present) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (surface != nullptr && IsTrueColour(surface)) return surface;
-    s.noSurface = surface != nullptr
-                      ? "the screen's pixel format has no true colour"
-                      : std::string("SDL gives the window no surface: ") + SDL_GetError();
-  }
-  std::string why;
-  SDL_Surface* own = X11Surface(window, s.ownX11Channels, why);
-  s.ownX11Present = own != nullptr;
-  if (own == nullptr && !why.empty()) s.noSurface = why;
-  return own;
+  why = surface != nullptr ? "the screen's pixel format has no true colour"
+                           : std::string("SDL gives the window no surface: ") + SDL_GetError();
+  return nullptr;
 }
 
-void SendWindowSurface(SDL_Window* window, const SDL_Rect* rects, int count) {
-  if (PresentsOnWayland())
-    SendWaylandSurface(window, rects, count);
-  else if (State().ownX11Present)
-    X11Send(rects, count);
-  else if (count > 0)
+void WindowSystem::Send(SDL_Window* window, const SDL_Rect* rects, int count) {
+  if (count > 0)
     SDL_UpdateWindowSurfaceRects(window, rects, count);
   else
     SDL_UpdateWindowSurface(window);
 }
 
-picture::ChannelMasks SurfaceChannels(const SDL_Surface* surface) {
-  auto& s = State();
-  if (s.ownX11Present) return s.ownX11Channels;
-  const SDL_PixelFormat* f = surface->format;
-  return picture::ChannelMasks{f->Rmask, f->Gmask, f->Bmask};
+void WindowSystem::FullScreenFromTheStart(SDL_Window* window) {
+  SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-bool CanPresent(SDL_Window* window, std::string& why) {
-  ForgetSurface();
-  if (WindowSurface(window) != nullptr) return true;
-  why = State().noSurface;
+bool WindowSystem::IsFullScreen(SDL_Window* window) {
+  return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool WindowSystem::SetFullScreen(SDL_Window* window, bool on, std::string& why) {
+  if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) return true;
+  why = SDL_GetError();
   return false;
+}
+
+std::unique_ptr<WindowSystem> MakeWindowSystem() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const auto is = [driver](const char* name) {
+    return driver != nullptr && std::strcmp(driver, name) == 0;
+  };
+  if (is("wayland")) return MakeWaylandWindowSystem();
+  // Drivers whose window surface is plain memory sent by the driver itself (shared-memory X
+  // images on X11): no GL context behind it, for an 8 x 8 box per frame many times faster and
+  // much smaller. Elsewhere SDL backs the window surface with a renderer, which it may choose.
+  if (is("x11") || is("offscreen") || is("dummy"))
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (is("x11")) return MakeX11WindowSystem();
+  return std::make_unique<WindowSystem>();
 }
 
 }  // namespace sdl_device
