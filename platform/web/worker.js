@@ -4,14 +4,15 @@
 // canvas's OffscreenCanvas that the page sends.
 //
 // Messages, page to worker: {start, canvas, width, height} once, {keys, down, serial} on every
-// change of the keys down, {save}. Worker to page: {screen, width, height}, {frame, keysRead},
-// {pointer, visible}, {picture, name, width, height, indices, colours}, {ended, status},
-// {stopped, what}.
+// change of the keys down, {save}. Worker to page: {screen, width, height}, {frame, keysRead,
+// changed: [x0, y0, x1, y1] of the picture}, {pointer, visible}, {picture, name, width, height,
+// indices, colours}, {ended, status}, {stopped, what}.
 Module.page = (() => {
   let canvas = null, context = null;
   let down = new Uint8Array(256);  // the keys down on the page (counted while it had the focus)
   let keysSerial = 0;              // which of the page's key states that is
   let picture = null;              // where the device keeps the picture as last shown
+  let changed = [0, 0, 0, 0];      // the picture's box [x0, y0, x1, y1) put since the last frame
 
   // The program starts once the page has sent the canvas.
   let waiting = false;
@@ -75,10 +76,24 @@ Module.page = (() => {
       postMessage({screen: true, width, height});
     },
 
-    // Only the box is put: putImageData's dirty rectangle.
+    // Only the box is put: putImageData's dirty rectangle. The page hears of a frame of the
+    // program once it has been put, with the box around all that changed since the last frame
+    // (also what was shown while the program paused with the picture locked).
     put(x, y, width, height, unlocked) {
-      if (width > 0 && height > 0) context.putImageData(pictureImage(), 0, 0, x, y, width, height);
-      if (unlocked) postMessage({frame: true, keysRead: keysSerial});
+      if (width > 0 && height > 0) {
+        context.putImageData(pictureImage(), 0, 0, x, y, width, height);
+        const c = changed;
+        if (c[0] >= c[2]) {
+          c[0] = x, c[1] = y, c[2] = x + width, c[3] = y + height;
+        } else {
+          c[0] = Math.min(c[0], x), c[1] = Math.min(c[1], y);
+          c[2] = Math.max(c[2], x + width), c[3] = Math.max(c[3], y + height);
+        }
+      }
+      if (unlocked) {
+        postMessage({frame: true, keysRead: keysSerial, changed});
+        changed = [0, 0, 0, 0];
+      }
     },
 
     setPicture(indices, width, height, palette) { picture = {indices, width, height, palette}; },

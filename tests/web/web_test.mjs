@@ -34,9 +34,10 @@ async function pressForOneFrame(page, key) {
   await page.keyboard.up(key);
 }
 
-// Counts the shown canvas's pixels by colour kind and where they lie.
-async function census(page) {
-  const shot = Buffer.from(await canvasShot(page)).toString('base64');
+// Counts a picture's pixels (PNG bytes; the canvas as shown when none is given) by colour kind
+// and where they lie, in the picture's own pixels.
+async function census(page, png = null) {
+  const shot = Buffer.from(png || await canvasShot(page)).toString('base64');
   return page.evaluate(async (shot) => {
     const image = new Image();
     image.src = 'data:image/png;base64,' + shot;
@@ -63,56 +64,150 @@ async function census(page) {
   }, shot);
 }
 
+// The picture as the program holds it, by the Save button: PNG bytes.
+async function savedPicture(page) {
+  const [download] = await Promise.all([
+    page.waitForEvent('download', {timeout: 5000}),
+    page.evaluate(() => document.getElementById('save').click())
+  ]);
+  return readFileSync(await download.path());
+}
+
+// Waits until `frames` more frames of the program have been put.
+async function waitFramesMore(page, frames) {
+  const from = await page.evaluate(() => window.spray.page.framesShown);
+  await waitForFrames(page, from + frames);
+}
+
+// Grey sprayed from the brush's start (the middle) rightwards, then red, right of it.
+function assertPaintedRightThenRed(seen, what) {
+  const text = `${what}: ${JSON.stringify(seen)}`;
+  assert.ok(seen.grey > 0 && seen.red > 0, text);
+  assert.equal(seen.other, 0, `only grey and red: ${text}`);
+  assert.ok(seen.greyMaxX >= 320 + 50, `grey sprayed rightwards: ${text}`);
+  assert.ok(seen.redMinX >= 320 + 50, `red right of the start: ${text}`);
+}
+
+// The rectangle of an element in device pixels, as [left, top, right, bottom].
+const deviceBox = (page, selector) => page.evaluate((selector) => {
+  const r = document.querySelector(selector).getBoundingClientRect();
+  const ratio = devicePixelRatio;
+  return [r.left, r.top, r.right, r.bottom].map((v) => Math.round(v * ratio));
+}, selector);
+
+// The largest size of the picture's shape (4 : 3) in width x height.
+function keepShape(width, height) {
+  if (width * 3 <= height * 4) return [width, Math.floor(width * 3 / 4)];
+  return [Math.floor(height * 4 / 3), height];
+}
+
+// The steering ways: a finger or the mouse on the picture, and how each presses a button.
+const phone = {
+  width: 390,
+  height: 844,
+  ratio: 3
+};
+const steerings = [
+  {name: 'mouse', window: {width: 1280, height: 720, ratio: 1}, touch: false},
+  {name: 'touch, portrait', window: phone, touch: true},
+  {
+    name: 'touch, landscape',
+    window: {width: phone.height, height: phone.width, ratio: 3},
+    touch: true
+  },
+];
+
 const checks = {
-  // The page loads without a console error and lays the canvas out by whole device pixels,
-  // centred, for each window size and pixel ratio.
+  // The page loads without a console error and lays the picture out as the largest of its shape
+  // that fits beside or below the controls (whichever is larger), on whole device pixels, for
+  // each window size and pixel ratio: the canvas is as many device pixels as the program draws,
+  // the controls never cover it, the two together are centred, and every button is at least
+  // 48 x 48 CSS pixels, inside the window.
   async loads({page, url, errors}) {
     await page.goto(url);
     await waitForFrames(page, 5);
     assert.deepEqual(errors, []);
     assert.deepEqual(await page.evaluate(() => window.spray.page.pictureSize()), [640, 480]);
     const session = await page.context().newCDPSession(page);
-    const layouts = [
-      // window (CSS pixels), device pixel ratio -> the picture's size in device pixels
-      {width: 1280, height: 720, ratio: 1, device: [640, 480]},
-      {width: 1920, height: 1080, ratio: 1, device: [1280, 960]},
-      {width: 1280, height: 720, ratio: 2, device: [1920, 1440]},
-      {width: 800, height: 600, ratio: 1.5, device: [640, 480]},
-      {width: 1000, height: 800, ratio: 1.5, device: [1280, 960]},
-      {width: 400, height: 400, ratio: 1, device: [400, 300]},  // too small: shrunk, same shape
+    // Each window's size differs from the last one's: Chromium's emulation tells the page of no
+    // change of the pixel ratio alone.
+    const windows = [
+      {width: 1280, height: 720, ratio: 1}, {width: 1920, height: 1080, ratio: 1},
+      {width: 1280, height: 720, ratio: 2}, {width: 1280, height: 954, ratio: 1},
+      {width: 1280, height: 720, ratio: 1.5}, {width: 800, height: 600, ratio: 1.25},
+      {width: 390, height: 844, ratio: 3}, {width: 844, height: 390, ratio: 3},
+      {width: 400, height: 400, ratio: 1},  // too small for the picture: shrunk, same shape
     ];
-    for (const l of layouts) {
+    for (const w of windows) {
+      const what = `window ${w.width} x ${w.height} at ${w.ratio}`;
       await session.send(
           'Emulation.setDeviceMetricsOverride',
-          {width: l.width, height: l.height, deviceScaleFactor: l.ratio, mobile: false});
-      const box =
-          await page
-              .waitForFunction(
-                  (l) => {
-                    const r = document.getElementById('screen').getBoundingClientRect();
-                    const device = [Math.round(r.width * l.ratio), Math.round(r.height * l.ratio)];
-                    return device[0] === l.device[0] && device[1] === l.device[1] && {
-                      left: r.left,
-                      top: r.top,
-                      right: innerWidth - r.right,
-                      bottom: innerHeight - r.bottom
-                    };
-                  },
-                  l, {timeout: 3000})
-              .then((h) => h.jsonValue())
-              .catch(() => null);
+          {width: w.width, height: w.height, deviceScaleFactor: w.ratio, mobile: false});
+      const [width, height] = [Math.round(w.width * w.ratio), Math.round(w.height * w.ratio)];
+      await page.evaluate(
+          () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+      // Laid out, and the canvas's device-pixel box handed to the program.
+      const settled = await page
+                          .waitForFunction(
+                              ([width, height]) => {
+                                const [w, h] = window.spray.page.canvasSize;
+                                const r = document.getElementById('screen').getBoundingClientRect();
+                                return innerWidth * devicePixelRatio === width &&
+                                    r.right * devicePixelRatio <= width + 0.5 &&
+                                    r.bottom * devicePixelRatio <= height + 0.5 &&
+                                    Math.round(r.width * devicePixelRatio) === w &&
+                                    Math.round(r.height * devicePixelRatio) === h && w > 0;
+                              },
+                              [width, height], {timeout: 3000})
+                          .catch(() => null);
       assert.ok(
-          box,
-          `window ${l.width} x ${l.height} at ${l.ratio}: the picture is not ` +
-              `${l.device.join(' x ')} device pixels`);
+          settled,
+          `${what}: the canvas's device pixels are not the program's: ` +
+              JSON.stringify(await page.evaluate(() => {
+                const r = document.getElementById('screen').getBoundingClientRect();
+                return [
+                  innerWidth, devicePixelRatio, r.left, r.top, r.width, r.height,
+                  window.spray.page.canvasSize
+                ];
+              })));
+      const picture = await deviceBox(page, '#screen');
+      const controls = await deviceBox(page, '#controls');
+      const thickness = await page.evaluate(() => window.spray.layout.controlsThickness());
+      const beside = controls[0] >= picture[2];
+      const [besideSize, belowSize] =
+          [keepShape(width - thickness, height), keepShape(width, height - thickness)];
+      const expected = besideSize[0] >= belowSize[0] ? besideSize : belowSize;
+      assert.deepEqual(
+          [picture[2] - picture[0], picture[3] - picture[1]], expected,
+          `${what}: the picture (controls ${beside ? 'beside' : 'below'} it)`);
       assert.ok(
-          Math.abs(box.left - box.right) <= 1 && Math.abs(box.top - box.bottom) <= 1,
-          `window ${l.width} x ${l.height} at ${l.ratio}: not centred: ${JSON.stringify(box)}`);
+          picture[0] >= 0 && picture[1] >= 0 && picture[2] <= width && picture[3] <= height,
+          `${what}: the picture leaves the window: ${picture}`);
+      // The controls from the picture's edge to the window's, never over it; the picture centred,
+      // or as near to it as leaves the controls their least room.
+      const [along, across] = beside ? [0, 1] : [1, 0];
+      const size = [width, height];
+      assert.deepEqual(
+          [controls[along], controls[along + 2]], [picture[along + 2], size[along]],
+          `${what}: the controls ${controls} beside the picture ${picture}`);
+      assert.ok(controls[along + 2] - controls[along] >= thickness, `${what}: controls too narrow`);
+      const centred = (i) => Math.abs(picture[i] - (size[i] - picture[i + 2])) <= 1;
+      assert.ok(
+          centred(across) &&
+              (centred(along) || controls[along + 2] - controls[along] === thickness),
+          `${what}: the picture ${picture} is not centred`);
+      const buttons =
+          await page.evaluate(() => [...document.querySelectorAll('#buttons button')].map((b) => {
+            const r = b.getBoundingClientRect();
+            return [b.id, r.left, r.top, r.right, r.bottom];
+          }));
+      for (const [id, left, top, right, bottom] of buttons) {
+        assert.ok(right - left >= 48 && bottom - top >= 48, `${what}: ${id} is too small`);
+        assert.ok(
+            left >= 0 && top >= 0 && right <= w.width && bottom <= w.height,
+            `${what}: ${id} leaves the window`);
+      }
     }
-    assert.equal(
-        await page.evaluate(
-            () => getComputedStyle(document.getElementById('screen')).imageRendering),
-        'pixelated');
     assert.deepEqual(errors, []);
   },
 
@@ -149,11 +244,137 @@ const checks = {
     await pressForOneFrame(page, 'c');
     const from = await page.evaluate(() => window.spray.page.framesShown);
     await waitForFrames(page, from + 30);
-    const seen = await census(page);
-    assert.ok(seen.grey > 0 && seen.red > 0, JSON.stringify(seen));
-    assert.equal(seen.other, 0, `only grey and red: ${JSON.stringify(seen)}`);
-    assert.ok(seen.greyMaxX >= 320 + 50, `grey sprayed rightwards: ${JSON.stringify(seen)}`);
-    assert.ok(seen.redMinX >= 320 + 50, `red right of the start: ${JSON.stringify(seen)}`);
+    assertPaintedRightThenRed(await census(page), 'keys');
+    assert.deepEqual(errors, []);
+  },
+
+  // A finger or the mouse on the picture, right of the brush, steers it there; the Colour button
+  // then sprays red there, pressed by a second finger while the first holds the brush. In a
+  // desktop window with the mouse, and on a phone (touch, ratio 3) upright and on its side.
+  async steer({page, url, errors}) {
+    const session = await page.context().newCDPSession(page);
+    for (const way of steerings) {
+      const w = way.window;
+      await session.send(
+          'Emulation.setDeviceMetricsOverride',
+          {width: w.width, height: w.height, deviceScaleFactor: w.ratio, mobile: way.touch});
+      await session.send(
+          'Emulation.setTouchEmulationEnabled', {enabled: way.touch, maxTouchPoints: 5});
+      await page.goto(url);
+      await waitForFrames(page, 10);
+      // The picture's point (320 + 150, 240), and the middle of the Colour button, in CSS pixels.
+      const [target, colour] = await page.evaluate(() => {
+        const r = document.getElementById('screen').getBoundingClientRect();
+        const c = document.getElementById('colour').getBoundingClientRect();
+        return [
+          {x: r.left + r.width * (470 / 640), y: r.top + r.height / 2},
+          {x: (c.left + c.right) / 2, y: (c.top + c.bottom) / 2}
+        ];
+      });
+      const there = () =>
+          page.waitForFunction(
+                  () => window.spray.steer.brush()?.[0] >= 466, null, {timeout: 8000, polling: 10})
+              .catch(async (e) => {
+                throw new Error(`${way.name}: the brush is at ${
+                    await page.evaluate(() => window.spray.steer.brush())}`);
+              });
+      if (way.touch) {
+        const finger = (point, id) => ({x: point.x, y: point.y, id});
+        const touch = (type, points) =>
+            session.send('Input.dispatchTouchEvent', {type, touchPoints: points});
+        const start = {x: target.x - 100, y: target.y};
+        await touch('touchStart', [finger(start, 1)]);
+        await touch('touchMove', [finger(target, 1)]);
+        await there();
+        await touch('touchStart', [finger(target, 1), finger(colour, 2)]);
+        // Lifted once a frame has read C: a frame more would step to the next colour again.
+        await page.waitForFunction(
+            () => window.spray.page.keysRead >= window.spray.page.keysSent, null,
+            {timeout: 5000, polling: 1});
+        await touch('touchEnd', [finger(colour, 2)]);  // the second finger lifts
+        await waitFramesMore(page, 30);
+        await touch('touchEnd', []);
+      } else {
+        await page.mouse.move(target.x - 100, target.y);
+        await page.mouse.down();
+        await page.mouse.move(target.x, target.y, {steps: 4});
+        await there();
+        await page.mouse.up();
+        await page.mouse.click(colour.x, colour.y);
+        await waitFramesMore(page, 30);
+      }
+      const png = await savedPicture(page);
+      assertPaintedRightThenRed(await census(page, png), way.name);
+      const brush = await page.evaluate(() => window.spray.steer.brush());
+      assert.ok(
+          Math.abs(brush[0] - 470) <= 3 && Math.abs(brush[1] - 240) <= 3,
+          `${way.name}: the brush stopped at ${brush}, not at 470, 240`);
+    }
+    assert.deepEqual(errors, []);
+  },
+
+  // The buttons act on Enter and Space while they have the focus, and not as the toy's keys.
+  async buttons({page, url, errors}) {
+    await page.goto(url);
+    await waitForFrames(page, 10);
+    const presses = [
+      {
+        button: 'Next colour',
+        key: 'Enter',
+        done: async () => {
+          await waitFramesMore(page, 20);
+          const seen = await census(page, await savedPicture(page));
+          assert.ok(seen.red > 0, `Enter on Next colour: ${JSON.stringify(seen)}`);
+        }
+      },
+      {button: 'Save picture', key: ' ', expectDownload: true},
+      {button: 'End the toy', key: 'Enter', done: () => ended(page)},
+      {
+        button: 'Start again',
+        key: ' ',
+        done: async () => {
+          await waitForFrames(page, 5);
+          assert.equal(await page.evaluate(() => window.spray.page.status), null);
+        }
+      },
+    ];
+    for (const p of presses) {
+      await page.getByRole('button', {name: p.button}).focus();
+      const sent = await page.evaluate(() => window.spray.page.keysSent);
+      if (p.expectDownload)
+        await Promise.all(
+            [page.waitForEvent('download', {timeout: 5000}), page.keyboard.press(p.key)]);
+      else
+        await page.keyboard.press(p.key);
+      if (p.done) await p.done();
+      if (p.button === 'Save picture')
+        assert.equal(
+            await page.evaluate(() => window.spray.page.keysSent), sent,
+            `${p.key} on ${p.button} reached the toy`);
+    }
+    assert.deepEqual(errors, []);
+  },
+
+  // The accessibility tree names the picture and describes its keys, names every button, and
+  // the end is announced in a live region.
+  async named({page, url, errors}) {
+    await page.goto(url);
+    await waitForFrames(page, 5);
+    const session = await page.context().newCDPSession(page);
+    const {nodes} = await session.send('Accessibility.getFullAXTree');
+    const value = (node, name) => node[name]?.value ?? '';
+    const picture = nodes.find((n) => value(n, 'role') === 'image' || value(n, 'role') === 'img');
+    assert.ok(picture, 'no image in the accessibility tree');
+    assert.match(value(picture, 'name'), /spray/);
+    const description = value(picture, 'description');
+    for (const key of [/arrow keys/i, /\bC\b/, /Escape/, /Control\+S/, /touch/i])
+      assert.match(description, key, 'the picture\'s description names its keys');
+    const buttons = nodes.filter((n) => value(n, 'role') === 'button').map((n) => value(n, 'name'));
+    for (const name of ['Next colour', 'Save picture', 'End the toy'])
+      assert.ok(buttons.includes(name), `no button ${name} in ${buttons}`);
+    await endWithEscape(page);
+    const live = await page.getByRole('status').innerText();
+    assert.match(live, /ended/);
     assert.deepEqual(errors, []);
   },
 
