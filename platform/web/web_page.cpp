@@ -17,6 +17,7 @@ EM_JS(void, page_set_picture, (const void* indices, int width, int height, const
 EM_JS(int, page_key_down, (int virtualKey), { return Module.page.keyDown(virtualKey); });
 EM_JS(void, page_set_pointer_visible, (int visible), { Module.page.setPointerVisible(visible); });
 EM_JS(void, page_ended, (int status), { Module.page.ended(status); });
+EM_JS(int, page_hidden, (), { return Module.page.hidden(); });
 
 namespace web_device {
 
@@ -43,6 +44,9 @@ void PageSetPointerVisible(bool visible) {
 }
 void PageEnded(int status) {
   page_ended(status);
+}
+bool PageHidden() {
+  return page_hidden() != 0;
 }
 
 }  // namespace web_device

@@ -31,4 +31,7 @@ void PageSetPointerVisible(bool visible);
 // The program has ended with `status`: the page keeps the picture and says so.
 void PageEnded(int status);
 
+// Whether the page is hidden now (another tab, a minimised window).
+bool PageHidden();
+
 }  // namespace web_device

@@ -3,10 +3,11 @@
 // program's code: it is Module.page, what the device calls (web_page.cpp), and it draws into the
 // canvas's OffscreenCanvas that the page sends.
 //
-// Messages, page to worker: {start, canvas, width, height} once, {keys, down, serial} on every
-// change of the keys down, {save}. Worker to page: {screen, width, height}, {frame, keysRead,
-// changed: [x0, y0, x1, y1] of the picture}, {pointer, visible}, {picture, name, width, height,
-// indices, colours}, {ended, status}, {stopped, what}.
+// Messages, page to worker: {start, canvas, width, height, hidden} once, {keys, down, serial} on
+// every change of the keys down, {save}, {hidden, value} when the page is hidden or shown. Worker
+// to page: {screen, width, height}, {frame, keysRead, changed: [x0, y0, x1, y1] of the
+// picture}, {pointer, visible}, {picture, name, width, height, indices, colours}, {ended,
+// status}, {stopped, what}.
 Module.page = (() => {
   let canvas = null, context = null;
   let down = new Uint8Array(256);  // the keys down on the page (counted while it had the focus)
@@ -28,12 +29,15 @@ Module.page = (() => {
       context = canvas.getContext('2d', {alpha: false});
       page.pageWidth = m.width;
       page.pageHeight = m.height;
+      page.pageHidden = m.hidden;
       if (waiting) removeRunDependency('page');
     } else if (m.keys) {
       down = m.down;
       keysSerial = m.serial;
     } else if (m.save) {
       sendPicture();
+    } else if (m.hidden) {
+      page.pageHidden = m.value;
     }
   });
   Module.onAbort = (what) => postMessage({stopped: true, what: String(what)});
@@ -99,6 +103,9 @@ Module.page = (() => {
     setPicture(indices, width, height, palette) { picture = {indices, width, height, palette}; },
 
     keyDown: (virtualKey) => (down[virtualKey] > 0 ? 1 : 0),
+
+    pageHidden: false,
+    hidden: () => (page.pageHidden ? 1 : 0),
 
     setPointerVisible(visible) { postMessage({pointer: true, visible: !!visible}); },
 

@@ -27,11 +27,12 @@ export const ownSizeWindow = {
   height: 480
 };
 
-// The page folder served, a fresh browser profile, and a page in ownSizeWindow (`options` adds to
-// the browser context's, e.g. its timezoneId). `errors` collects every console error and uncaught
-// exception of the page.
-export async function openBrowser(folder, options = {}) {
-  const server = await serveFolder(folder, 0);
+// The page folder served (with `headers` on every file), a fresh browser profile, and a page in
+// ownSizeWindow (`options` adds to the browser context's, e.g. its timezoneId). `errors` collects
+// every console error and uncaught exception of the page; stopServer() stops serving, also on the
+// connections the browser keeps open.
+export async function openBrowser(folder, options = {}, headers = {}) {
+  const server = await serveFolder(folder, 0, headers);
   const profile = mkdtempSync(join(tmpdir(), 'spray-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(),
@@ -52,12 +53,16 @@ export async function openBrowser(folder, options = {}) {
   });
   page.on('pageerror', (error) => errors.push(error.message));
   const url = `http://localhost:${server.address().port}/`;
+  const stopServer = () => {
+    server.close();
+    server.closeAllConnections();
+  };
   const close = async () => {
     await context.close();
-    server.close();
+    stopServer();
     rmSync(profile, {recursive: true, force: true});
   };
-  return {page, url, errors, close};
+  return {page, url, errors, close, stopServer, folder};
 }
 
 // Waits until the toy has put `frames` frames on the canvas.

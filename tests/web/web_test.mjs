@@ -378,6 +378,79 @@ const checks = {
     assert.deepEqual(errors, []);
   },
 
+  // A hidden page draws no frame and lets every key go; shown again, the toy goes on where it
+  // was. (Headless Chromium hides no page: the page is told so as the browser tells it.)
+  async hidden({page, url, errors}) {
+    await page.goto(url);
+    await waitForFrames(page, 10);
+    await page.keyboard.down('ArrowRight');
+    await waitFramesMore(page, 5);
+    const setHidden = (hidden) => page.evaluate((hidden) => {
+      Object.defineProperty(document, 'hidden', {configurable: true, get: () => hidden});
+      Object.defineProperty(
+          document, 'visibilityState',
+          {configurable: true, get: () => hidden ? 'hidden' : 'visible'});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await page.waitForTimeout(100);  // a frame on its way when the page was hidden
+    const [frames, brush] =
+        await page.evaluate(() => [window.spray.page.framesShown, window.spray.steer.brush()]);
+    assert.equal(await page.evaluate(() => window.spray.keys.down[0x27]), 0, 'Right is still down');
+    await page.waitForTimeout(700);
+    assert.equal(
+        await page.evaluate(() => window.spray.page.framesShown), frames, 'frames while hidden');
+    await page.keyboard.up('ArrowRight');
+    await setHidden(false);
+    await waitFramesMore(page, 10);
+    // Where it was: at most the frame on its way when the page was hidden is seen only now.
+    const after = await page.evaluate(() => window.spray.steer.brush());
+    assert.ok(
+        Math.abs(after[0] - brush[0]) <= 1 && after[1] === brush[1],
+        `the brush moved from ${brush} to ${after}`);
+    assert.equal(await page.evaluate(() => window.spray.page.status), null);
+    assert.deepEqual(errors, []);
+  },
+
+  // Once visited, the page loads and runs without the server, and starts again in place.
+  async offline({page, url, errors, stopServer}) {
+    await page.goto(url);
+    await waitForFrames(page, 5);
+    await page.waitForFunction(
+        () => navigator.serviceWorker.controller !== null, null, {timeout: 5000});
+    stopServer();
+    await page.reload();
+    await waitForFrames(page, 5);
+    await endWithEscape(page);
+    await page.getByRole('button', {name: 'Start again'}).click();
+    await waitForFrames(page, 5);
+    assert.equal(await page.evaluate(() => window.spray.page.status), null);
+    // Only the service worker's look for a new version of itself may fail.
+    assert.deepEqual(
+        errors.filter((e) => !/sw\.js|ERR_CONNECTION_REFUSED|Failed to load/.test(e)), []);
+  },
+
+  // Served with the strict policy (no inline script or style, no eval but WebAssembly's), the
+  // page runs, saves, ends and starts again without a console error.
+  async strict({page, url, errors}) {
+    await page.goto(url);
+    await waitForFrames(page, 10);
+    await savedPicture(page);
+    await endWithEscape(page);
+    await page.getByRole('button', {name: 'Start again'}).click();
+    await waitForFrames(page, 5);
+    assert.deepEqual(errors, []);
+  },
+
+  // Opened from a file, the page says how to serve it.
+  async file({page, folder, errors}) {
+    await page.goto('file://' + join(folder, 'index.html'));
+    const notice = page.locator('#serve');
+    await notice.waitFor({state: 'visible', timeout: 3000});
+    assert.match(await notice.innerText(), /\.\/scripts\/web\.sh/);
+    assert.deepEqual(errors, []);
+  },
+
   // Keys count only while the page has the focus; losing it lets every key go; the toy's keys do
   // not scroll the page; Alt+Enter switches the browser's full screen.
   async keys({page, url, errors}) {
@@ -480,7 +553,10 @@ if (!checks[name]) {
 }
 // A time zone that is not UTC, so that a saved picture's name shows whether it is local time.
 const timeZoneOffsetMs = 5.5 * 3600 * 1000;
-const browser = await openBrowser(process.env.WEB_DIR, {timezoneId: 'Asia/Kolkata'});
+const strictPolicy = 'default-src \'self\'; script-src \'self\' \'wasm-unsafe-eval\'';
+const browser = await openBrowser(
+    process.env.WEB_DIR, {timezoneId: 'Asia/Kolkata'},
+    name === 'strict' ? {'Content-Security-Policy': strictPolicy} : {});
 try {
   await checks[name](browser);
   console.log(`web ${name}: passed`);

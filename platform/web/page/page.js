@@ -7,7 +7,9 @@
 // - Alt+Enter switches the browser's full screen; Ctrl+S and the Save button download the picture.
 // - The Colour and End buttons hold C and Escape while pressed (at least for one frame).
 // - When the program ends, the canvas keeps the last picture and the page says so; Start again
-//   starts a new program in place, on a new canvas, without loading anything.
+//   starts a new program in place, on a new canvas (from the service worker's copies offline).
+// - While the page is hidden the program pauses; opened from a file, the page says how to serve
+//   it.
 //
 // spray.page is what the browser tests and benchmarks read of the running page.
 'use strict';
@@ -114,7 +116,12 @@ spray.page = (() => {
 
   // ---- starting ----
 
+  // A page from a file may start no worker: it says how to serve it instead.
   function start() {
+    if (location.protocol === 'file:') {
+      document.getElementById('serve').hidden = false;
+      return;
+    }
     const offscreen = canvas.transferControlToOffscreen();
     worker = new Worker('index.js');
     worker.addEventListener('message', (event) => onMessage(event.data));
@@ -127,9 +134,27 @@ spray.page = (() => {
           width: Math.round(innerWidth * ratio),
           height: Math.round(innerHeight * ratio),
           canvasWidth: page.canvasSize[0],
-          canvasHeight: page.canvasSize[1]
+          canvasHeight: page.canvasSize[1],
+          hidden: document.hidden
         },
         [offscreen]);
+  }
+
+  // While the page is hidden the program draws nothing: it stays in its pause until the page is
+  // shown again, and goes on where it was.
+  document.addEventListener('visibilitychange', () => {
+    if (worker) worker.postMessage({hidden: true, value: document.hidden});
+  });
+
+  // Installable (the manifest) and kept by the service worker for working offline, where the
+  // browser allows them: not from a file (where even reading the manifest fails), and only over
+  // https or on this machine.
+  if (location.protocol !== 'file:') {
+    const manifest = document.createElement('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'manifest.webmanifest';
+    document.head.append(manifest);
+    navigator.serviceWorker?.register('sw.js').catch(() => {});
   }
 
   // A new program on a new canvas (the last one's drawing belongs to the ended worker).
