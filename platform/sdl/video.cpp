@@ -216,10 +216,7 @@ bool TakeScreen(std::uintptr_t windowId, int width, int height, int bitsPerPixel
   s.screenWindow = windowId;
   s.windowed = false;
   ShowPointerAsWanted();
-  s.pictureWidth = width;
-  s.pictureHeight = height;
-  s.shown.assign(static_cast<std::size_t>(width) * height, 0);
-  s.palette.fill(PALETTEENTRY{0, 0, 0, 0});
+  s.presenter.Start(width, height);
   ForgetSurface();
   if (inWindow)
     ToggleWindowMode();  // drawn once the desktop's events are read
