@@ -117,6 +117,70 @@ const steerings = [
   },
 ];
 
+// The sharp check in one browser: see checks.sharp.
+async function sharpIn({page, url, errors}, what, whole) {
+  await page.goto(url);
+  await waitForFrames(page, 20);
+  await endWithEscape(page);
+  await page.waitForTimeout(100);  // the last frame reaches the screen
+  const picture = await savedPicture(page);
+  // The whole window, cut to the canvas's device pixels (an element's screenshot takes whole CSS
+  // pixels around it).
+  const shot = await page.screenshot({animations: 'disabled', scale: 'device'});
+  const box = await deviceBox(page, '#screen');
+  const result = await page.evaluate(async ([picture64, shot64, box]) => {
+    const decode = async (base64, [left, top, right, bottom] = []) => {
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + base64;
+      await image.decode();
+      if (left === undefined) [left, top, right, bottom] = [0, 0, image.width, image.height];
+      const drawn = new OffscreenCanvas(right - left, bottom - top).getContext('2d');
+      drawn.drawImage(image, -left, -top);
+      return drawn.getImageData(0, 0, right - left, bottom - top);
+    };
+    const [p, o] = [await decode(picture64), await decode(shot64, box)];
+    const spans = (out, pictureSize, outSize) => {
+      // The picture pixels device pixel `out` covers: [first, last].
+      const first = Math.floor(out * pictureSize / outSize);
+      const last = Math.ceil((out + 1) * pictureSize / outSize) - 1;
+      return [first, Math.min(last, pictureSize - 1)];
+    };
+    let mixed = 0, wrong = null;
+    for (let y = 0; y < o.height && !wrong; ++y) {
+      const [r0, r1] = spans(y, p.height, o.height);
+      for (let x = 0; x < o.width; ++x) {
+        const [c0, c1] = spans(x, p.width, o.width);
+        const at = 4 * (y * o.width + x);
+        const shown = [o.data[at], o.data[at + 1], o.data[at + 2]];
+        const covered = [];
+        for (let r = r0; r <= r1; ++r)
+          for (let c = c0; c <= c1; ++c) {
+            const i = 4 * (r * p.width + c);
+            covered.push([p.data[i], p.data[i + 1], p.data[i + 2]]);
+          }
+        if (covered.length > 1) ++mixed;
+        const ok = [0, 1, 2].every((k) => {
+          const values = covered.map((colour) => colour[k]);
+          return covered.length === 1 ?
+              shown[k] === values[0] :
+              shown[k] >= Math.min(...values) - 1 && shown[k] <= Math.max(...values) + 1;
+        });
+        if (!ok) {
+          wrong = {x, y, shown, covered};
+          break;
+        }
+      }
+    }
+    return {size: [o.width, o.height], picture: [p.width, p.height], mixed, wrong};
+  }, [Buffer.from(picture).toString('base64'), Buffer.from(shot).toString('base64'), box]);
+  assert.deepEqual(result.picture, [640, 480], what);
+  const canvas = await page.evaluate(() => window.spray.page.canvasSize);
+  assert.deepEqual(result.size, canvas, `${what}: the screen shows the canvas ${canvas} as`);
+  assert.equal(result.wrong, null, `${what}: a device pixel is not its picture pixel's`);
+  if (whole) assert.equal(result.mixed, 0, `${what}: mixed pixels at a whole factor`);
+  assert.deepEqual(errors, []);
+}
+
 const checks = {
   // The page loads without a console error and lays the picture out as the largest of its shape
   // that fits beside or below the controls (whichever is larger), on whole device pixels, for
@@ -177,9 +241,13 @@ const checks = {
       const [besideSize, belowSize] =
           [keepShape(width - thickness, height), keepShape(width, height - thickness)];
       const expected = besideSize[0] >= belowSize[0] ? besideSize : belowSize;
-      assert.deepEqual(
-          [picture[2] - picture[0], picture[3] - picture[1]], expected,
-          `${what}: the picture (controls ${beside ? 'beside' : 'below'} it)`);
+      // Short of it by less than a step of whole CSS pixels that are whole device pixels too.
+      const step = await page.evaluate(() => window.spray.layout.gridStep());
+      const shown = [picture[2] - picture[0], picture[3] - picture[1]];
+      assert.ok(
+          [0, 1].every((i) => shown[i] <= expected[i] && shown[i] > expected[i] - step),
+          `${what}: the picture is ${shown}, not the largest of its shape, ${expected} ` +
+              `(controls ${beside ? 'beside' : 'below'} it)`);
       assert.ok(
           picture[0] >= 0 && picture[1] >= 0 && picture[2] <= width && picture[3] <= height,
           `${what}: the picture leaves the window: ${picture}`);
@@ -191,10 +259,10 @@ const checks = {
           [controls[along], controls[along + 2]], [picture[along + 2], size[along]],
           `${what}: the controls ${controls} beside the picture ${picture}`);
       assert.ok(controls[along + 2] - controls[along] >= thickness, `${what}: controls too narrow`);
-      const centred = (i) => Math.abs(picture[i] - (size[i] - picture[i + 2])) <= 1;
+      const centred = (i) => Math.abs(picture[i] - (size[i] - picture[i + 2])) <= 2 * step;
       assert.ok(
           centred(across) &&
-              (centred(along) || controls[along + 2] - controls[along] === thickness),
+              (centred(along) || controls[along + 2] - controls[along] < thickness + 2 * step),
           `${what}: the picture ${picture} is not centred`);
       const buttons =
           await page.evaluate(() => [...document.querySelectorAll('#buttons button')].map((b) => {
@@ -209,6 +277,31 @@ const checks = {
       }
     }
     assert.deepEqual(errors, []);
+  },
+
+  // In a window that the picture does not fit by a whole factor, at pixel ratios 1, 1.5 and 3,
+  // every picture pixel is a solid block of device pixels: a device pixel that lies within one
+  // picture pixel shows exactly its colour, and only a device pixel across the edge of two (at
+  // most one at each edge) mixes them, within their colours. In a window that fits it twice,
+  // none is mixed.
+  async sharp({folder}) {
+    // A browser for each: Playwright's screenshots go back to its own window size and ratio.
+    const windows = [
+      {width: 1280, height: 954, ratio: 1},
+      {width: 1280, height: 720, ratio: 1.5},
+      {width: 390, height: 844, ratio: 3},
+      {width: 1280 + 64, height: 960, ratio: 1, whole: true},
+    ];
+    for (const w of windows) {
+      const what = `window ${w.width} x ${w.height} at ${w.ratio}`;
+      const browser = await openBrowser(
+          folder, {viewport: {width: w.width, height: w.height}, deviceScaleFactor: w.ratio});
+      try {
+        await sharpIn(browser, what, w.whole);
+      } finally {
+        await browser.close();
+      }
+    }
   },
 
   // With no key, the canvas shows the headless device's picture after the same number of frames.
@@ -262,18 +355,18 @@ const checks = {
           'Emulation.setTouchEmulationEnabled', {enabled: way.touch, maxTouchPoints: 5});
       await page.goto(url);
       await waitForFrames(page, 10);
-      // The picture's point (320 + 150, 240), and the middle of the Colour button, in CSS pixels.
+      // The picture's point (320 + 100, 240), and the middle of the Colour button, in CSS pixels.
       const [target, colour] = await page.evaluate(() => {
         const r = document.getElementById('screen').getBoundingClientRect();
         const c = document.getElementById('colour').getBoundingClientRect();
         return [
-          {x: r.left + r.width * (470 / 640), y: r.top + r.height / 2},
+          {x: r.left + r.width * (420 / 640), y: r.top + r.height / 2},
           {x: (c.left + c.right) / 2, y: (c.top + c.bottom) / 2}
         ];
       });
       const there = () =>
           page.waitForFunction(
-                  () => window.spray.steer.brush()?.[0] >= 466, null, {timeout: 8000, polling: 10})
+                  () => window.spray.steer.brush()?.[0] >= 416, null, {timeout: 8000, polling: 10})
               .catch(async (e) => {
                 throw new Error(`${way.name}: the brush is at ${
                     await page.evaluate(() => window.spray.steer.brush())}`);
@@ -307,8 +400,8 @@ const checks = {
       assertPaintedRightThenRed(await census(page, png), way.name);
       const brush = await page.evaluate(() => window.spray.steer.brush());
       assert.ok(
-          Math.abs(brush[0] - 470) <= 3 && Math.abs(brush[1] - 240) <= 3,
-          `${way.name}: the brush stopped at ${brush}, not at 470, 240`);
+          Math.abs(brush[0] - 420) <= 3 && Math.abs(brush[1] - 240) <= 3,
+          `${way.name}: the brush stopped at ${brush}, not at 420, 240`);
     }
     assert.deepEqual(errors, []);
   },
@@ -375,6 +468,30 @@ const checks = {
     await endWithEscape(page);
     const live = await page.getByRole('status').innerText();
     assert.match(live, /ended/);
+    // Every text shown, buttons and the end notice included, at least 4.5 : 1 against what lies
+    // behind it.
+    const contrasts = await page.evaluate(() => {
+      const channel = (v) => (v /= 255) <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+      const luminance = ([r, g, b]) =>
+          0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b);
+      const rgba = (text) => text.match(/[\d.]+/g).map(Number);
+      const behind = (element) => {
+        for (let e = element; e; e = e.parentElement) {
+          const c = rgba(getComputedStyle(e).backgroundColor);
+          if (c.length < 4 || c[3] > 0) return c;
+        }
+        return [255, 255, 255];
+      };
+      return [...document.querySelectorAll('button, #ended-text')]
+          .filter((e) => e.getClientRects().length > 0)
+          .map((e) => {
+            const [a, b] = [luminance(rgba(getComputedStyle(e).color)), luminance(behind(e))];
+            return [e.id, (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05)];
+          });
+    });
+    for (const [id, ratio] of contrasts)
+      assert.ok(ratio >= 4.5, `${id}: contrast ${ratio.toFixed(2)} : 1`);
+    assert.ok(contrasts.length >= 4, JSON.stringify(contrasts));
     assert.deepEqual(errors, []);
   },
 

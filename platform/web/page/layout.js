@@ -25,6 +25,19 @@ spray.layout = (() => {
     return {width: Math.floor(height * pictureWidth / pictureHeight), height};
   }
 
+  // The most device pixels, at most `device`, that are a whole number of CSS pixels too. A box
+  // of such pixels lies on device pixels in every browser, also where the layout keeps to whole
+  // CSS pixels and the page is then scaled (Chromium's emulation of another ratio, macOS): it may
+  // cost a few device pixels of the picture, at most `ratio` times the ratio's denominator.
+  function onGrid(device, ratio) {
+    const whole = (css) => Math.abs(css * ratio - Math.round(css * ratio)) < 1e-6;
+    for (let css = Math.floor(device / ratio + 1e-6), tries = 0; css > 0 && tries < 16;
+         --css, ++tries)
+      if (whole(css)) return Math.round(css * ratio);
+    return Math.floor(device);
+  }
+
+  // Places an element at x, y of width x height device pixels (on the grid above).
   function place(element, x, y, width, height, ratio) {
     element.style.left = x / ratio + 'px';
     element.style.top = y / ratio + 'px';
@@ -39,18 +52,21 @@ spray.layout = (() => {
     const beside = keepShape(windowWidth - thickness, windowHeight);
     const below = keepShape(windowWidth, windowHeight - thickness);
     const besides = beside.width >= below.width;
-    const fit = besides ? beside : below;
+    const fit = {
+      width: onGrid((besides ? beside : below).width, ratio),
+      height: onGrid((besides ? beside : below).height, ratio)
+    };
     // The picture is centred, or as near to it as leaves the controls their strip; the controls
     // take all the room from the picture to the window's edge.
     const centred = (room, size) =>
-        Math.max(0, Math.min(Math.floor((room - size) / 2), room - size - thickness));
+        onGrid(Math.max(0, Math.min((room - size) / 2, room - size - thickness)), ratio);
     if (besides) {
       const left = centred(windowWidth, fit.width);
-      const top = Math.floor((windowHeight - fit.height) / 2);
+      const top = onGrid((windowHeight - fit.height) / 2, ratio);
       place(canvas, left, top, fit.width, fit.height, ratio);
       place(controls, left + fit.width, 0, windowWidth - left - fit.width, windowHeight, ratio);
     } else {
-      const left = Math.floor((windowWidth - fit.width) / 2);
+      const left = onGrid((windowWidth - fit.width) / 2, ratio);
       const top = centred(windowHeight, fit.height);
       place(canvas, left, top, fit.width, fit.height, ratio);
       place(controls, 0, top + fit.height, windowWidth, windowHeight - top - fit.height, ratio);
@@ -119,6 +135,13 @@ spray.layout = (() => {
     pictureSize: () => [pictureWidth, pictureHeight],
     // The least room the controls take beside or below the picture, in device pixels.
     controlsThickness: () => Math.round(controlsThickness * (window.devicePixelRatio || 1)),
+    // The steps of onGrid, in device pixels: the picture may be this much short of the largest.
+    gridStep() {
+      const ratio = window.devicePixelRatio || 1;
+      for (let css = 1; css <= 16; ++css)
+        if (Math.abs(css * ratio - Math.round(css * ratio)) < 1e-6) return Math.round(css * ratio);
+      return 1;
+    },
 
     // The page shows another canvas element in the place of the last one (a new start).
     adopt(element) {
