@@ -154,7 +154,7 @@ void FillOutReferences(std::string_view call, std::span<const platform::CallArg>
 }
 
 // Leaves the failure's reason and code as the last error; the call's result.
-std::int64_t Refuse(std::string_view call, std::int64_t result) {
+std::int64_t InjectedFailure(std::string_view call, std::int64_t result) {
   std::ostringstream why;
   if (IsDirectDrawCall(call)) {
     why << call << ": injected result 0x" << std::hex << std::uppercase
@@ -162,7 +162,7 @@ std::int64_t Refuse(std::string_view call, std::int64_t result) {
   } else {
     why << call << " failed (injected)";
   }
-  platform::Fail(static_cast<DWORD>(result), why.str());
+  platform::LeaveLastError(static_cast<DWORD>(result), why.str());
   return result;
 }
 
@@ -177,7 +177,7 @@ class CallLogHook final : public platform::CallHook {
     const std::int64_t result = it->second.result;
     if (it->second.times > 0 && --it->second.times == 0) log.refusals.erase(it);
     FillOutReferences(call, args);
-    return Refuse(call, result);
+    return InjectedFailure(call, result);
   }
 };
 
