@@ -40,8 +40,10 @@ Module.page = (() => {
       down = m.down;
       keysSerial = m.serial;
     } else if (m.save) {
-      if (ended) sendPicture();
-      else saveWanted = true;
+      if (ended)
+        sendPicture();
+      else
+        saveWanted = true;
     } else if (m.hidden) {
       page.pageHidden = m.value;
     } else if (m.size) {

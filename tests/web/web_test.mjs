@@ -102,8 +102,9 @@ function assertReplaysToItself(png, what) {
   const folder = mkdtempSync(join(tmpdir(), 'spray-web-replay-'));
   try {
     writeFileSync(join(folder, 'saved.png'), png);
-    execFileSync(process.env.SPRAY_PICTURE,
-                 [`--replay=${join(folder, 'saved.png')}`, `--out=${join(folder, 'again.png')}`]);
+    execFileSync(
+        process.env.SPRAY_PICTURE,
+        [`--replay=${join(folder, 'saved.png')}`, `--out=${join(folder, 'again.png')}`]);
     const saved = pngPixels(png), again = pngPixels(readFileSync(join(folder, 'again.png')));
     assert.ok(saved.palette.equals(again.palette), `${what}: the replay's palette`);
     assert.ok(saved.rows.equals(again.rows), `${what}: the replay's pixels`);

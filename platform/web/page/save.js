@@ -63,7 +63,8 @@ spray.save = (() => {
   // Downloads the worker's picture message {name, width, height, indices, colours, recording}.
   async function download(m) {
     const link = document.createElement('a');
-    link.href = URL.createObjectURL(await indexedPng(m.width, m.height, m.indices, m.colours, m.recording));
+    link.href =
+        URL.createObjectURL(await indexedPng(m.width, m.height, m.indices, m.colours, m.recording));
     link.download = m.name;
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
