@@ -35,7 +35,7 @@ const median = (values) => {
 async function firstFrame(page, url) {
   await page.goto(url);
   await waitForFrames(page, 1);
-  return page.evaluate(() => window.Module.page.firstFrameMs);
+  return page.evaluate(() => window.spray.page.firstFrameMs);
 }
 
 // The CPU time (s) of every Web Worker thread on the machine: Chromium names a dedicated worker's
@@ -71,7 +71,7 @@ async function perFrame(page, session) {
     const value = (name) => metrics.find((m) => m.name === name).value;
     return [
       value('TaskDuration'), value('ScriptDuration'), workerSeconds(),
-      await page.evaluate(() => window.Module.page.framesShown), performance.now()
+      await page.evaluate(() => window.spray.page.framesShown), performance.now()
     ];
   };
   const [task0, script0, worker0, frames0, time0] = await sample();
@@ -89,10 +89,10 @@ const floorPage = `<!doctype html><html><head><link rel="icon" href="data:,"></h
 <body style="margin:0;background:#000"><canvas id="screen" width="640" height="480"></canvas><script>
 const context = document.getElementById('screen').getContext('2d', {alpha: false});
 const box = new ImageData(new Uint8ClampedArray(8 * 8 * 4).fill(255), 8, 8);
-window.Module = {page: {framesShown: 0}};
+window.spray = {page: {framesShown: 0}};
 (function frame() {
-  context.putImageData(box, 316 + window.Module.page.framesShown % 8, 236);
-  ++window.Module.page.framesShown;
+  context.putImageData(box, 316 + window.spray.page.framesShown % 8, 236);
+  ++window.spray.page.framesShown;
   setTimeout(frame, 14);
 })();
 </script></body></html>`;

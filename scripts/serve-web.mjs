@@ -9,6 +9,7 @@ import {fileURLToPath} from 'node:url';
 const types = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript',
+  '.css': 'text/css',
   '.wasm': 'application/wasm',
   '.png': 'image/png'
 };

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds spray for a web browser into build/web (index.html, index.js, index.wasm: a folder for
-# any static web host) and serves it on http://localhost:8080/ (PORT changes the port), printing
+# Builds spray for a web browser into build/web (the page's files, index.js and index.wasm: a
+# folder for any static web host) and serves it on http://localhost:8080/ (PORT changes the port), printing
 # the address. Installs what is missing first (emscripten, node).
 #
 #   scripts/web.sh [--build]    --build: only build
@@ -20,7 +20,7 @@ cmake --build "$dir" -j "$(nproc)" --target spray-web
 
 rm -rf build/web
 mkdir -p build/web
-cp "$dir"/app/index.html "$dir"/app/index.js "$dir"/app/index.wasm build/web/
+cp -r "$dir"/app/web/. build/web/
 [ "${1:-}" = "--build" ] && exit 0
 
 exec node scripts/serve-web.mjs build/web "${PORT:-8080}"

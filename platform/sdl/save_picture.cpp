@@ -42,23 +42,23 @@ bool SavePictureIn(const std::string& folder, const std::tm& when,
   if (!MakeFolder(folder, why)) return false;
   return platform::WriteNewPngFile(
       WithoutEndSlashes(folder), picture,
-      [&when](int attempt) { return PictureFileName(when, attempt); }, kMostNamesPerSecond, path,
-      why);
+      [&when](int attempt) { return picture::PictureFileName(when, attempt); }, kMostNamesPerSecond,
+      path, why);
 }
 
 void SavePicture() {
-  auto& s = State();
+  const picture::ShownPicture& shown = State().presenter.Shown();
   std::string why, path;
   bool saved = false;
-  if (s.pictureWidth <= 0 || s.pictureHeight <= 0) {
+  if (shown.Width() <= 0 || shown.Height() <= 0) {
     why = "nothing is shown yet";
   } else {
     const std::time_t now = std::time(nullptr);
     std::tm when{};
     localtime_r(&now, &when);
-    const std::string folder = PicturesFolder(ProcessEnvironment(), why);
-    const platform::IndexedPicture picture{s.pictureWidth, s.pictureHeight, s.shown.data(),
-                                           s.palette.data()};
+    const std::string folder = picture::PicturesFolder(picture::ProcessEnvironment(), why);
+    const platform::IndexedPicture picture{shown.Width(), shown.Height(), shown.Indices(),
+                                           shown.Colours()};
     saved = !folder.empty() && SavePictureIn(folder, when, picture, path, why);
   }
   if (saved)

@@ -1,21 +1,19 @@
 // The SDL device's private state, shared by the device's files and by nothing else.
 //
 // One struct holds everything the device knows about SDL: whether video is up, the windows it
-// opened for the core, whether the screen is taken, the picture as last shown (indices and
-// palette, the shadow that Show diffs against) and how it is laid out on the window's surface.
+// opened for the core, whether the screen is taken, and the presenter that keeps the picture as
+// last shown and lays it out on the window's surface.
 // The functions declared here are the device's services, one file each.
 #pragma once
 
 #include <SDL.h>
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "device.h"
-#include "picture_layout.h"
-#include "pixel_format.h"
+#include "presenter.h"
 
 namespace sdl_device {
 
@@ -41,30 +39,16 @@ struct SdlState {
   Uint32 fullScreenLook = 0;
   SDL_Rect fullScreenPlace{0, 0, 0, 0};
 
-  // The picture as last shown: indices (the shadow copy) and colours.
-  int pictureWidth = 0, pictureHeight = 0;
-  std::vector<BYTE> shown;
-  std::array<PALETTEENTRY, 256> palette{};
-
-  // The surface the picture is laid out on, and the layout's lookup tables.
+  // The picture as last shown and its layout on the window (picture/presenter.h).
+  picture::Presenter presenter;
+  // The surface the picture was last drawn into; the presenter lays it out anew on another.
   SDL_Surface* surface = nullptr;
-  int surfaceWidth = 0, surfaceHeight = 0;
-  Uint32 surfaceFormat = 0;
   // SDL's window surface was refused or is no true-colour one: the device's own X11 path
   // (x11_present.cpp) gives the surface instead, in the X visual's format.
   bool ownX11Present = false;
-  ChannelMasks ownX11Channels{0, 0, 0};
-  std::string noSurface;           // why the window has no surface to draw into
-  ChannelMasks channels{0, 0, 0};  // the surface's pixel layout, for PixelValue
-  PictureLayout layout;
-  std::vector<int> sourceColumn;      // picture column shown by each output column of the layout
-  std::vector<int> sourceRow;         // picture row shown by each output row of the layout
-  std::vector<int> columnShares;      // blended layouts: the next column's share (sharp_fit.h)
-  std::vector<int> rowShares;         // blended layouts: the next row's share
-  std::array<Uint32, 256> pixelOf{};  // the palette in the surface's pixel format
-  Uint32 black = 0;
+  picture::ChannelMasks ownX11Channels{0, 0, 0};
+  std::string noSurface;  // why the window has no surface to draw into
 
-  bool redrawAll = true;       // the next Show converts and sends the whole picture
   bool exposePending = false;  // the desktop asked for a repaint; done once its events are read
 };
 
@@ -96,7 +80,7 @@ void EndWindowMode(SDL_Window* window);  // back to the full-screen look, still 
 SDL_Surface* WindowSurface(SDL_Window* window);
 void SendWindowSurface(SDL_Window* window, const SDL_Rect* rects, int count);
 // The surface's pixel layout; whether the window can show the picture at all, and why not.
-ChannelMasks SurfaceChannels(const SDL_Surface* surface);
+picture::ChannelMasks SurfaceChannels(const SDL_Surface* surface);
 bool CanPresent(SDL_Window* window, std::string& why);
 
 // present.cpp: putting the picture on the window.

@@ -15,6 +15,7 @@
 
 #include "device_settings.h"
 #include "sdl_state.h"
+#include "session_bus.h"
 #include "wayland_present.h"
 #include "win/messages.h"
 #include "window_icon.h"
@@ -91,6 +92,7 @@ bool EnsureVideo(std::string& why) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());  // SDL_VIDEODRIVER, when set, wins
   // Closing the window is a close request to the program, not a quit of SDL's own.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  KeepSessionBusFromStarting();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     const char* display =
         std::getenv(EnvironmentHas("WAYLAND_DISPLAY") ? "WAYLAND_DISPLAY" : "DISPLAY");
@@ -214,10 +216,7 @@ bool TakeScreen(std::uintptr_t windowId, int width, int height, int bitsPerPixel
   s.screenWindow = windowId;
   s.windowed = false;
   ShowPointerAsWanted();
-  s.pictureWidth = width;
-  s.pictureHeight = height;
-  s.shown.assign(static_cast<std::size_t>(width) * height, 0);
-  s.palette.fill(PALETTEENTRY{0, 0, 0, 0});
+  s.presenter.Start(width, height);
   ForgetSurface();
   if (inWindow)
     ToggleWindowMode();  // drawn once the desktop's events are read

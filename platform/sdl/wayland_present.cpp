@@ -237,7 +237,8 @@ SDL_Surface* WaylandSurface(SDL_Window* window) {
   int pixels = 0, pixelsHigh = 0, points = 0, pointsHigh = 0;
   SDL_GetWindowSizeInPixels(window, &pixels, &pixelsHigh);
   SDL_GetWindowSize(window, &points, &pointsHigh);
-  const DeviceBuffer buffer = DeviceBufferFor(points, pointsHigh, pixels, pixelsHigh);
+  const picture::DeviceBuffer buffer =
+      picture::DeviceBufferFor(points, pointsHigh, pixels, pixelsHigh);
   if (buffer.width <= 0) return nullptr;
   p.scale = buffer.bufferScale;
   if ((buffer.width != p.width || buffer.height != p.height) &&

@@ -31,6 +31,8 @@ SDL_Rect UsableArea(SDL_Window* window) {
 
 void EnterWindow(SDL_Window* window) {
   auto& s = State();
+  const int pictureWidth = s.presenter.Shown().Width();
+  const int pictureHeight = s.presenter.Shown().Height();
   const Uint32 look = SDL_GetWindowFlags(window) & kLookFlags;
   SDL_Rect place;
   SDL_GetWindowPosition(window, &place.x, &place.y);
@@ -42,13 +44,13 @@ void EnterWindow(SDL_Window* window) {
   SDL_SetWindowAlwaysOnTop(window, SDL_FALSE);
   SDL_SetWindowBordered(window, SDL_TRUE);
   SDL_SetWindowResizable(window, SDL_TRUE);
-  SDL_SetWindowMinimumSize(window, s.pictureWidth / 4, s.pictureHeight / 4);
+  SDL_SetWindowMinimumSize(window, pictureWidth / 4, pictureHeight / 4);
   const SDL_Rect area = UsableArea(window);
-  int factor = WindowFactor(s.pictureWidth, s.pictureHeight, area.w, area.h);
+  int factor = picture::WindowFactor(pictureWidth, pictureHeight, area.w, area.h);
   const platform::DeviceSettings& settings = platform::CurrentDeviceSettings();
   if (settings.scaling == platform::PictureScaling::kWhole)
     factor = std::clamp(settings.factor, 1, factor);  // --scale=N: the window for that factor
-  const int width = s.pictureWidth * factor, height = s.pictureHeight * factor;
+  const int width = pictureWidth * factor, height = pictureHeight * factor;
   SDL_SetWindowSize(window, width, height);
   SDL_SetWindowPosition(window, area.x + (area.w - width) / 2, area.y + (area.h - height) / 2);
 }
@@ -77,7 +79,8 @@ void EndWindowMode(SDL_Window* window) {
 void ToggleWindowMode() {
   auto& s = State();
   SDL_Window* window = s.screenTaken ? PresentedWindow() : nullptr;
-  if (window == nullptr || s.pictureWidth <= 0 || s.pictureHeight <= 0) return;
+  if (window == nullptr || s.presenter.Shown().Width() <= 0 || s.presenter.Shown().Height() <= 0)
+    return;
   if (s.windowed)
     EnterFullScreen(window);
   else

@@ -51,11 +51,11 @@ void SendWindowSurface(SDL_Window* window, const SDL_Rect* rects, int count) {
     SDL_UpdateWindowSurface(window);
 }
 
-ChannelMasks SurfaceChannels(const SDL_Surface* surface) {
+picture::ChannelMasks SurfaceChannels(const SDL_Surface* surface) {
   auto& s = State();
   if (s.ownX11Present) return s.ownX11Channels;
   const SDL_PixelFormat* f = surface->format;
-  return ChannelMasks{f->Rmask, f->Gmask, f->Bmask};
+  return picture::ChannelMasks{f->Rmask, f->Gmask, f->Bmask};
 }
 
 bool CanPresent(SDL_Window* window, std::string& why) {

@@ -36,7 +36,7 @@ struct X11Target {
   bool shared = false;  // the image's memory is shared with the server (XShm)
   XShmSegmentInfo segment{};
   SDL_Surface* surface = nullptr;
-  ChannelMasks masks{0, 0, 0};
+  picture::ChannelMasks masks{0, 0, 0};
 };
 
 X11Target& Target() {
@@ -150,7 +150,7 @@ XImage* MakeSharedImage(Display* display, const XWindowAttributes& attributes, i
 
 }  // namespace
 
-SDL_Surface* X11Surface(SDL_Window* window, ChannelMasks& masks, std::string& why) {
+SDL_Surface* X11Surface(SDL_Window* window, picture::ChannelMasks& masks, std::string& why) {
   auto& t = Target();
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -174,15 +174,15 @@ SDL_Surface* X11Surface(SDL_Window* window, ChannelMasks& masks, std::string& wh
   // ramps: the same pixel values as TrueColor.
   if ((visual->c_class != TrueColor && visual->c_class != DirectColor) ||
       (bitsPerPixel != 16 && bitsPerPixel != 24 && bitsPerPixel != 32)) {
-    why = "the X screen is " + std::to_string(attributes.depth) + "-bit " +
-          VisualClassName(visual->c_class) + "; only a true-colour screen of 15 to 32 bits can " +
-          "show the picture";
+    why = std::string("the X screen ") + DisplayString(info.info.x11.display) + " is " +
+          std::to_string(attributes.depth) + "-bit " + VisualClassName(visual->c_class) +
+          "; the picture needs a true-colour screen (TrueColor or DirectColor) of 15 to 32 bits";
     return nullptr;
   }
   X11Release();
-  t.masks = masks = ChannelMasks{static_cast<std::uint32_t>(visual->red_mask),
-                                 static_cast<std::uint32_t>(visual->green_mask),
-                                 static_cast<std::uint32_t>(visual->blue_mask)};
+  t.masks = masks = picture::ChannelMasks{static_cast<std::uint32_t>(visual->red_mask),
+                                          static_cast<std::uint32_t>(visual->green_mask),
+                                          static_cast<std::uint32_t>(visual->blue_mask)};
   t.display = info.info.x11.display;
   t.window = info.info.x11.window;
   t.image = MakeSharedImage(t.display, attributes, width, height, t.segment);

@@ -15,7 +15,7 @@ namespace sdl_device {
 // visual's channels. Null when the window is not on X11 (`why` left as it is), or with the
 // reason in `why` when its visual is no true-colour one of 2, 3 or 4 bytes per pixel (an 8-bit
 // screen, say) or the image cannot be made.
-SDL_Surface* X11Surface(SDL_Window* window, ChannelMasks& masks, std::string& why);
+SDL_Surface* X11Surface(SDL_Window* window, picture::ChannelMasks& masks, std::string& why);
 
 // Sends these rectangles of the surface to the window (count 0: all of it); false when there is
 // no surface.

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "printable.h"
+
 namespace start {
 namespace {
 
@@ -40,15 +42,20 @@ const char* LongNameOf(int value) {
   return "";
 }
 
-// A whole number from 1 up, written in decimal digits and nothing else.
-bool ReadFactor(const char* text, int& factor) {
-  if (text[0] < '0' || text[0] > '9') return false;
+// Reads a whole number from 1 up, written in decimal digits and nothing else, into `factor`;
+// otherwise returns why it is none.
+std::string ReadFactor(const char* text, int& factor) {
+  const std::string shown = "'" + Printable(text) + "'";
+  const std::string wanted = "needs a whole number from 1 up, not " + shown;
+  if (text[0] < '0' || text[0] > '9') return wanted;
   errno = 0;
   char* end = nullptr;
   const long value = std::strtol(text, &end, 10);
-  if (errno != 0 || *end != '\0' || value < 1 || value > INT_MAX) return false;
+  if (*end != '\0' || (errno == 0 && value < 1)) return wanted;
+  if (errno == ERANGE || value > INT_MAX)
+    return shown + " is too large, the largest is " + std::to_string(INT_MAX);
   factor = static_cast<int>(value);
-  return true;
+  return "";
 }
 
 CommandLine BadUsage(std::string error) {
@@ -65,11 +72,12 @@ std::string Stumble(char** argv, int index, int code) {
   // A known option given a value: only a long one can be (-h with a value would be "--help=").
   if (optopt >= kVersion || optopt == 'h')
     return std::string("option '--") + LongNameOf(optopt) + "' takes no value";
-  if (optopt != 0) return std::string("unknown option '-") + static_cast<char>(optopt) + "'";
+  if (optopt != 0)
+    return "unknown option '-" + Printable(std::string(1, static_cast<char>(optopt))) + "'";
   std::string word = index > 0 ? argv[index - 1] : "";
   const std::size_t equals = word.find('=');
   if (equals != std::string::npos) word.resize(equals);
-  return "unknown option '" + word + "'";
+  return "unknown option '" + Printable(word) + "'";
 }
 
 }  // namespace
@@ -94,9 +102,8 @@ CommandLine ReadCommandLine(int argc, char** argv) {
         line.settings.startInWindow = true;
         break;
       case kScale:
-        if (!ReadFactor(optarg, line.settings.factor))
-          return BadUsage(std::string("--scale needs a whole number from 1 up, not '") + optarg +
-                          "'");
+        if (std::string why = ReadFactor(optarg, line.settings.factor); !why.empty())
+          return BadUsage("--scale " + why);
         scaleGiven = true;
         break;
       case kFit:
@@ -106,7 +113,7 @@ CommandLine ReadCommandLine(int argc, char** argv) {
         return BadUsage(Stumble(argv, optind, code));
     }
   }
-  if (optind < argc) return BadUsage(std::string("unexpected argument '") + argv[optind] + "'");
+  if (optind < argc) return BadUsage("unexpected argument '" + Printable(argv[optind]) + "'");
   if (scaleGiven && fitGiven) return BadUsage("--scale and --fit exclude each other");
   if (fitGiven) line.settings.scaling = platform::PictureScaling::kFit;
   if (scaleGiven) line.settings.scaling = platform::PictureScaling::kWhole;

@@ -6,7 +6,8 @@
 // (Asyncify's emscripten_sleep), so the page stays responsive while WinMain's loop runs as it is.
 // The device's services live in one file each (web_present for frames, web_page for the calls
 // into the page, web_picture for the saved picture's name, web_start for main) around one private
-// struct (web_state.h); the page's own JavaScript is page.js with the markup in shell.html.
+// struct (web_state.h). The worker's JavaScript around the program is worker.js; the page's own
+// scripts, style and markup are in page/.
 //
 // What it deliberately does not do: keep any window-system or DirectDraw rule (the core does), or
 // take the browser's full screen by itself (a page may only do that when the user asks: Alt+Enter).

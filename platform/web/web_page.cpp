@@ -1,7 +1,7 @@
-// The device's calls into the page: each one hands over to the page's own code (page.js, in
-// Module.page), so that what the page does stays in one JavaScript file. The program runs in a
-// Web Worker: Module.page there draws into the canvas's OffscreenCanvas and passes the rest to
-// the page by messages.
+// The device's calls into the page: each one hands over to the worker's own code (worker.js, in
+// Module.page), so that what the page does stays in JavaScript. The program runs in a Web
+// Worker: Module.page there draws into the canvas's OffscreenCanvas and passes the rest to the
+// page by messages.
 #include "web_page.h"
 
 #include <emscripten.h>

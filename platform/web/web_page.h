@@ -1,6 +1,6 @@
-// The page around the canvas, as the web device sees it: calls into the page's JavaScript
-// (page.js), whose worker half draws into the canvas and whose page half owns the keyboard, the
-// browser's full screen, the layout and saving.
+// The page around the canvas, as the web device sees it: calls into the worker's JavaScript
+// (worker.js), which draws into the canvas and passes the rest to the page (page/), which owns
+// the keyboard, the browser's full screen, the layout and saving.
 #pragma once
 
 #include <cstdint>

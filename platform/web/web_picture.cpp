@@ -20,6 +20,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* spray_picture_name() {
   localtime_r(&now, &local);
   attempt = now == lastSecond ? attempt + 1 : 1;
   lastSecond = now;
-  name = sdl_device::PictureFileName(local, attempt);
+  name = picture::PictureFileName(local, attempt);
   return name.c_str();
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "device.h"
+#include "shadow.h"
 
 namespace web_device {
 
@@ -20,9 +21,7 @@ struct WebState {
   std::uintptr_t screenWindow = 0;
 
   // The picture as last shown: indices (the shadow copy) and colours.
-  int pictureWidth = 0, pictureHeight = 0;
-  std::vector<BYTE> shown;
-  std::array<PALETTEENTRY, 256> palette{};
+  picture::ShownPicture shown;
   std::array<std::uint32_t, 256> rgbaOf{};  // the palette as the canvas's RGBA bytes
   std::vector<std::uint32_t> rgba;          // the picture in those bytes, put on the canvas
   bool redrawAll = true;                    // the next Show puts the whole picture

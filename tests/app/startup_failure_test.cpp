@@ -44,8 +44,9 @@ std::vector<Failure> Failures() {
        [] { headless::faults::Set("CreateWindowExA", ERROR_NOT_ENOUGH_MEMORY); },
        "spray: cannot create the window: CreateWindowExA failed (injected)\n", "CreateWindowExA",
        false},
-      {"screen refused by the device", [] { headless::FailTakeScreen("the screen is busy"); }, "",
-       "PostQuitMessage", true},
+      // The device's reason as it stands: about the screen, naming no internal call.
+      {"screen refused by the device", [] { headless::FailTakeScreen("the screen is busy"); },
+       "spray: cannot take the display: the screen is busy\n", "PostQuitMessage", true},
       {"no DirectDraw", [] { headless::faults::Set("DirectDrawCreate", DDERR_GENERIC); }, "",
        "PostQuitMessage", true},
   };

@@ -44,6 +44,8 @@ status=0
 timeout 10 "$SPRAY" >"$work/eight.out" 2>"$work/eight.err" || status=$?
 [ "$status" -eq 1 ] || fail "depth 8: ended with $status"
 [ "$(lines "$work/eight.err")" -eq 1 ] || fail "depth 8: not one line: $(cat "$work/eight.err")"
-has_line "$work/eight.err" '^spray: cannot take the display: .*8-bit' ||
+has_line "$work/eight.err" \
+  "^spray: cannot take the display: the X screen $DISPLAY is 8-bit .*needs a true-colour screen" ||
   fail "depth 8: not the reason: $(cat "$work/eight.err")"
+! grep -q 'IDirectDraw' "$work/eight.err" || fail "depth 8: an internal name: $(cat "$work/eight.err")"
 echo "ok: depth 8 is refused: $(cat "$work/eight.err")"

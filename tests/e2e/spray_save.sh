@@ -1,6 +1,7 @@
 # F12 in the program: the picture goes to the pictures folder that user-dirs.dirs names (made
 # when missing), equal to the screen but for the brush's box, which sprays on; a pictures folder
-# that cannot be made gives one line with the reason and the toy keeps painting.
+# that cannot be made gives one line with the reason and the toy keeps painting; a user-dirs.dirs
+# that is a FIFO, a huge file or /dev/zero is passed over for ~/Pictures.
 source "$(dirname "$0")/lib.sh"
 
 unset XDG_PICTURES_DIR XDG_CONFIG_HOME
@@ -58,3 +59,37 @@ read -r _ _ after_x1 _ <<<"$paint_box"
 [ "$after_x1" -gt $((before_x1 + 10)) ] || fail "no painting after the failed save: $before_x1 -> $after_x1"
 kill -0 "$spray_pid" 2>/dev/null || fail "spray ended"
 echo "ok: $(cat "$work/spray2.err"); the paint went on to column $after_x1"
+hold Escape 0.2
+wait_exit "$spray_pid" 2
+
+# user-dirs.dirs that is no small plain file counts as missing: F12 saves to ~/Pictures at once,
+# and the toy still answers Escape (a FIFO without a writer would hold it for good, /dev/zero
+# would be read until memory ran out).
+odd="$work/odd"
+mkdir -p "$odd/.config"
+user_dirs="$odd/.config/user-dirs.dirs"
+(unset XDG_PICTURES_DIR && HOME="$odd" exec "$SPRAY") >"$work/odd.out" 2>"$work/odd.err" &
+spray_pid=$!
+started+=("$spray_pid")
+wait_window "You can't See This!" 10
+sleep 0.4
+saves=0
+for kind in fifo huge zero; do
+  rm -f "$user_dirs"
+  case $kind in
+    fifo) mkfifo "$user_dirs" ;;
+    huge) printf 'XDG_PICTURES_DIR="$HOME/Bilder"\n' >"$user_dirs" && truncate -s 1G "$user_dirs" ;;
+    zero) ln -s /dev/zero "$user_dirs" ;;
+  esac
+  xdotool key F12
+  saves=$((saves + 1))
+  wait_for_line "$work/odd.err" '^spray: ' 3 $((saves - 1))
+  has_line "$work/odd.err" "^spray: saved the picture to $odd/Pictures/spray-[-0-9]+\\.png\$" \
+    $((saves - 1)) || fail "user-dirs.dirs as $kind: $(tail -n1 "$work/odd.err")"
+done
+[ ! -e "$odd/Bilder" ] || fail "the huge user-dirs.dirs was read"
+hold Escape 0.2
+wait_exit "$spray_pid" 2
+[ "$exit_status" -eq 0 ] || fail "ended with $exit_status after the odd user-dirs.dirs"
+echo "ok: user-dirs.dirs as a FIFO, a 1 GB file and a link to /dev/zero: each F12 saved to" \
+  "$odd/Pictures, and Escape ended the toy"

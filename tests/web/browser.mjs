@@ -57,7 +57,7 @@ export async function openBrowser(folder, options = {}) {
 // Waits until the toy has put `frames` frames on the canvas.
 export function waitForFrames(page, frames, timeout = 10000) {
   return page.waitForFunction(
-      (n) => window.Module?.page?.framesShown >= n, frames, {timeout, polling: 5});
+      (n) => window.spray?.page?.framesShown >= n, frames, {timeout, polling: 5});
 }
 
 // The canvas as shown: a screenshot of its element (PNG bytes). The program draws from a worker

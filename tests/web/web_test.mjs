@@ -11,7 +11,7 @@ import {canvasShot, comparePng, openBrowser, waitForFrames} from './browser.mjs'
 
 const VK_RIGHT = 0x27;
 const ended = (page) => page.waitForFunction(
-    () => window.Module.page.status !== null, null, {timeout: 10000, polling: 5});
+    () => window.spray.page.status !== null, null, {timeout: 10000, polling: 5});
 
 // Ends the toy with Escape held until the page says it has ended.
 async function endWithEscape(page) {
@@ -25,12 +25,12 @@ async function endWithEscape(page) {
 async function pressForOneFrame(page, key) {
   await page.evaluate(() => {
     addEventListener('keydown', () => {
-      window.keysAtKey = window.Module.page.keysSent;
+      window.keysAtKey = window.spray.page.keysSent;
     }, {once: true});
   });
   await page.keyboard.down(key);
   await page.waitForFunction(
-      () => window.Module.page.keysRead >= window.keysAtKey, null, {timeout: 5000, polling: 1});
+      () => window.spray.page.keysRead >= window.keysAtKey, null, {timeout: 5000, polling: 1});
   await page.keyboard.up(key);
 }
 
@@ -70,7 +70,7 @@ const checks = {
     await page.goto(url);
     await waitForFrames(page, 5);
     assert.deepEqual(errors, []);
-    assert.deepEqual(await page.evaluate(() => window.Module.page.pictureSize()), [640, 480]);
+    assert.deepEqual(await page.evaluate(() => window.spray.page.pictureSize()), [640, 480]);
     const session = await page.context().newCDPSession(page);
     const layouts = [
       // window (CSS pixels), device pixel ratio -> the picture's size in device pixels
@@ -121,7 +121,7 @@ const checks = {
     await page.goto(url);
     await waitForFrames(page, 40);
     await endWithEscape(page);
-    const frames = await page.evaluate(() => window.Module.page.framesShown);
+    const frames = await page.evaluate(() => window.spray.page.framesShown);
     const folder = mkdtempSync(join(tmpdir(), 'spray-reference-'));
     try {
       const picture = join(folder, 'reference.png');
@@ -142,12 +142,12 @@ const checks = {
     await waitForFrames(page, 10);
     await page.keyboard.down('ArrowRight');
     await page.evaluate(() => {
-      window.rightFrom = window.Module.page.framesShown;
+      window.rightFrom = window.spray.page.framesShown;
     });
-    await page.waitForFunction(() => window.Module.page.framesShown >= window.rightFrom + 60);
+    await page.waitForFunction(() => window.spray.page.framesShown >= window.rightFrom + 60);
     await page.keyboard.up('ArrowRight');
     await pressForOneFrame(page, 'c');
-    const from = await page.evaluate(() => window.Module.page.framesShown);
+    const from = await page.evaluate(() => window.spray.page.framesShown);
     await waitForFrames(page, from + 30);
     const seen = await census(page);
     assert.ok(seen.grey > 0 && seen.red > 0, JSON.stringify(seen));
@@ -162,7 +162,7 @@ const checks = {
   async keys({page, url, errors}) {
     await page.goto(url);
     await waitForFrames(page, 5);
-    const keyDown = (vk) => page.evaluate((vk) => window.Module.page.keyDown(vk), vk);
+    const keyDown = (vk) => page.evaluate((vk) => window.spray.page.keyDown(vk), vk);
     await page.keyboard.down('ArrowRight');
     assert.equal(await keyDown(VK_RIGHT), 1);
     await page.evaluate(() => dispatchEvent(new Event('blur')));
@@ -195,7 +195,7 @@ const checks = {
     await page.goto(url);
     await waitForFrames(page, 20);
     await endWithEscape(page);
-    assert.equal(await page.evaluate(() => window.Module.page.status), 0);
+    assert.equal(await page.evaluate(() => window.spray.page.status), 0);
     const notice = page.locator('#ended');
     await notice.waitFor({state: 'visible', timeout: 3000});
     assert.match(await notice.innerText(), /ended/);
@@ -206,7 +206,7 @@ const checks = {
     assert.equal(await painted(), before, 'the picture changed after the end');
     await page.getByRole('button', {name: 'Start again'}).click();
     await waitForFrames(page, 5);
-    assert.equal(await page.evaluate(() => window.Module.page.status), null);
+    assert.equal(await page.evaluate(() => window.spray.page.status), null);
     await notice.waitFor({state: 'hidden', timeout: 3000});
     assert.deepEqual(errors, []);
   },
@@ -245,7 +245,7 @@ const checks = {
         // The toy sprays on after the save: the screen differs from it by a few boxes at most.
         assert.ok(result.differing < 640 * 480 / 20, `${way.name}: ${result.differing} differ`);
         assert.equal(
-            await page.evaluate(() => window.Module.page.status), null, 'saving ended the toy');
+            await page.evaluate(() => window.spray.page.status), null, 'saving ended the toy');
       }
     }
     assert.deepEqual(errors, []);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/last_error.h"
 #include "ddraw/call_result.h"
 #include "ddraw/direct_draw_object.h"
 #include "ddraw/live_objects.h"
@@ -69,8 +70,12 @@ HRESULT DirectDrawObject::SetDisplayMode(DWORD width, DWORD height, DWORD bitsPe
   if (modeSet_) return DD_OK;
   std::string why;
   if (!CurrentDevice().TakeScreen(reinterpret_cast<std::uintptr_t>(window_), Surface::kWidth,
-                                  Surface::kHeight, 8, why))
-    return Refuse(DDERR_GENERIC, kCall, why);
+                                  Surface::kHeight, 8, why)) {
+    // The device's reason is about the user's screen and is said to the user as it stands,
+    // without the call's name.
+    Fail(static_cast<DWORD>(DDERR_GENERIC), why);
+    return DDERR_GENERIC;
+  }
   modeSet_ = true;
   return DD_OK;
 }

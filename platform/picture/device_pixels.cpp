@@ -1,7 +1,7 @@
 // The Wayland window's buffer in device pixels, for a whole or a fractional output scale.
 #include "device_pixels.h"
 
-namespace sdl_device {
+namespace picture {
 
 DeviceBuffer DeviceBufferFor(int logicalWidth, int logicalHeight, int pixelWidth, int pixelHeight) {
   DeviceBuffer buffer;
@@ -15,4 +15,4 @@ DeviceBuffer DeviceBufferFor(int logicalWidth, int logicalHeight, int pixelWidth
   return buffer;
 }
 
-}  // namespace sdl_device
+}  // namespace picture

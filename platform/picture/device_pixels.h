@@ -11,7 +11,7 @@
 // picture pixel is a uniform block of device pixels. Plain arithmetic, no Wayland.
 #pragma once
 
-namespace sdl_device {
+namespace picture {
 
 struct DeviceBuffer {
   int width = 0, height = 0;  // in device pixels; 0 when the window has no size
@@ -22,4 +22,4 @@ struct DeviceBuffer {
 // device pixels.
 DeviceBuffer DeviceBufferFor(int logicalWidth, int logicalHeight, int pixelWidth, int pixelHeight);
 
-}  // namespace sdl_device
+}  // namespace picture

@@ -5,17 +5,18 @@
 // two picture pixels along each axis, so every picture pixel stays a solid block whose edges are
 // blended over at most one output pixel. This is the same as first enlarging by the largest whole
 // factor, pixel for pixel, and covering the rest of the way by area: the whole enlargement only
-// repeats pixels, which area sampling gives alike. The tables are plain arithmetic; drawing writes
-// into an SDL surface.
+// repeats pixels, which area sampling gives alike. Plain arithmetic and memory.
 #pragma once
-
-#include <SDL.h>
 
 #include <vector>
 
-namespace sdl_device {
+namespace picture {
 
-struct SdlState;
+struct Box;
+struct Enlargement;
+struct PixelMemory;
+struct Rect;
+class ShownPicture;
 
 // The share (0 to 256) of picture pixel SourceOf(out) + 1 in each output offset along one axis;
 // the rest is SourceOf(out). 0 where an output pixel lies inside one picture pixel.
@@ -27,9 +28,10 @@ inline int FirstTouching(int source, int pictureSize, int outSize) {
   return static_cast<int>(static_cast<long long>(source) * outSize / pictureSize);
 }
 
-// Converts the picture pixels [x0, x1) x [y0, y1) of the shadow (and the blended edges they share
-// with their neighbours) into the surface along the state's blended layout; returns the output
-// rectangle written.
-SDL_Rect DrawSharp(SDL_Surface* surface, const SdlState& state, int x0, int y0, int x1, int y1);
+// Converts the box of the shadow's picture pixels (and the blended edges they share with their
+// neighbours) into the memory along the blended layout of `tables`; returns the output rectangle
+// written.
+Rect DrawSharp(PixelMemory& memory, const ShownPicture& shown, const Enlargement& tables,
+               const Box& box);
 
-}  // namespace sdl_device
+}  // namespace picture

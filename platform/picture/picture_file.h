@@ -2,7 +2,8 @@
 //
 // The folder is the one xdg-user-dirs names: XDG_PICTURES_DIR from the environment when it is
 // set, else the XDG_PICTURES_DIR line of ${XDG_CONFIG_HOME:-~/.config}/user-dirs.dirs, else
-// ~/Pictures. Names follow the local date and time, with -2, -3, ... for pictures saved within
+// ~/Pictures; a user-dirs.dirs that is no plain file of at most 64 KB (a FIFO, a device, a huge
+// file) counts as missing, and is neither waited on nor read. Names follow the local date and time, with -2, -3, ... for pictures saved within
 // the same second. Text and one file read, no SDL.
 #pragma once
 
@@ -10,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace sdl_device {
+namespace picture {
 
 // The pictures folder that the text of a user-dirs.dirs file names, with $HOME expanded to
 // `home`; "" when it names none. Read as xdg-user-dirs reads it: the last XDG_PICTURES_DIR line
@@ -34,4 +35,4 @@ std::string PicturesFolder(const FolderEnvironment& environment, std::string& wh
 // already taken) adds "-n" before ".png".
 std::string PictureFileName(const std::tm& when, int attempt);
 
-}  // namespace sdl_device
+}  // namespace picture

@@ -11,9 +11,9 @@
 
 namespace {
 
-using sdl_device::DeviceBufferFor;
-using sdl_device::FitPicture;
-using sdl_device::SourceOf;
+using picture::DeviceBufferFor;
+using picture::FitPicture;
+using picture::SourceOf;
 
 struct ScaleCase {
   const char* scale;

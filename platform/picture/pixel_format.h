@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace sdl_device {
+namespace picture {
 
 // Where each channel lies in a pixel value: one run of set bits per channel.
 struct ChannelMasks {
@@ -14,4 +14,4 @@ struct ChannelMasks {
 // nearest of the levels its mask holds (5, 6, 8 or 10 bits, say). Bits outside the masks are 0.
 std::uint32_t PixelValue(const ChannelMasks& masks, std::uint8_t r, std::uint8_t g, std::uint8_t b);
 
-}  // namespace sdl_device
+}  // namespace picture

@@ -9,8 +9,8 @@
 
 namespace {
 
-using sdl_device::ChannelMasks;
-using sdl_device::PixelValue;
+using picture::ChannelMasks;
+using picture::PixelValue;
 
 constexpr ChannelMasks k555{0x7c00, 0x3e0, 0x1f};
 constexpr ChannelMasks k565{0xf800, 0x7e0, 0x1f};

@@ -11,7 +11,7 @@
 
 #include "device_settings.h"
 
-namespace sdl_device {
+namespace picture {
 
 struct PictureLayout {
   int x = 0, y = 0;           // top-left corner of the picture on the output
@@ -44,4 +44,4 @@ inline int FirstOutputOf(int source, int pictureSize, int outSize) {
                           pictureSize);
 }
 
-}  // namespace sdl_device
+}  // namespace picture

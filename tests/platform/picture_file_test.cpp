@@ -2,12 +2,15 @@
 // time, files that are never replaced, and a PNG that holds the picture exactly.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,7 +54,7 @@ TEST(PicturesDirFromUserDirs, ReadsTheLineAsXdgUserDirsDoes) {
       {"", ""},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(sdl_device::PicturesDirFromUserDirs(c.text, "/home/u"), c.folder) << c.text;
+    EXPECT_EQ(picture::PicturesDirFromUserDirs(c.text, "/home/u"), c.folder) << c.text;
 }
 
 // A home folder of its own for each test, removed afterwards.
@@ -68,7 +71,7 @@ class PicturesFolderTest : public png_picture::TemporaryFolderTest {
   }
   std::string Folder(const char* picturesDir, const char* configHome) {
     why_.clear();
-    return sdl_device::PicturesFolder({picturesDir, configHome, home_.c_str()}, why_);
+    return picture::PicturesFolder({picturesDir, configHome, home_.c_str()}, why_);
   }
 
   std::string home_, why_;
@@ -92,10 +95,62 @@ TEST_F(PicturesFolderTest, TheEnvironmentComesFirstThenUserDirsThenPictures) {
   EXPECT_EQ(why_, "");
 }
 
+// What sits at user-dirs.dirs: only a plain file of at most 64 KB (or a link to one) is read;
+// anything else is as if there were none, at once: nothing waits on a FIFO without a writer or
+// reads /dev/zero until memory runs out (a test that regressed would hang or abort here).
+TEST_F(PicturesFolderTest, UserDirsIsReadOnlyWhenItIsASmallPlainFile) {
+  const std::string line = "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+  const fs::path config = home_ + "/config";
+  const fs::path userDirs = config / "user-dirs.dirs";
+  // `text` padded with comment lines to `size` bytes.
+  const auto padded = [&line](std::size_t size) {
+    std::string text = line;
+    while (text.size() < size)
+      text += std::string(std::min<std::size_t>(size - text.size(), 80) - 1, '#') + "\n";
+    return text;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    bool read;
+  };
+  const Case cases[] = {
+      {"a plain file", [&] { std::ofstream(userDirs) << line; }, true},
+      {"a plain file of 64 KB", [&] { std::ofstream(userDirs) << padded(64 * 1024); }, true},
+      {"a link to a plain file",
+       [&] {
+         std::ofstream(home_ + "/real") << line;
+         fs::create_symlink(home_ + "/real", userDirs);
+       },
+       true},
+      {"a file of 64 KB and one byte", [&] { std::ofstream(userDirs) << padded(64 * 1024 + 1); },
+       false},
+      {"a file of 100 MB, sparse",
+       [&] {
+         std::ofstream(userDirs) << line;
+         fs::resize_file(userDirs, 100u << 20);
+       },
+       false},
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(userDirs.c_str(), 0600), 0); }, false},
+      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", userDirs); }, false},
+      {"a folder", [&] { fs::create_directory(userDirs); }, false},
+      {"a dangling link", [&] { fs::create_symlink(home_ + "/gone", userDirs); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(config);
+    fs::remove(home_ + "/real");
+    fs::create_directories(config);
+    c.make();
+    EXPECT_EQ(Folder(nullptr, config.c_str()), home_ + (c.read ? "/Bilder" : "/Pictures"));
+    EXPECT_EQ(why_, "");
+  }
+}
+
 TEST(PicturesFolder, WithoutAHomeOnlyTheEnvironmentNamesOne) {
   std::string why;
-  EXPECT_EQ(sdl_device::PicturesFolder({"/pictures", nullptr, nullptr}, why), "/pictures");
-  EXPECT_EQ(sdl_device::PicturesFolder({nullptr, nullptr, nullptr}, why), "");
+  EXPECT_EQ(picture::PicturesFolder({"/pictures", nullptr, nullptr}, why), "/pictures");
+  EXPECT_EQ(picture::PicturesFolder({nullptr, nullptr, nullptr}, why), "");
   EXPECT_NE(why, "");
 }
 
@@ -112,9 +167,9 @@ std::tm Time(int year, int month, int day, int hour, int minute, int second) {
 
 TEST(PictureFileName, IsTheLocalTimeWithACountAfterAClash) {
   const std::tm when = Time(2026, 12, 22, 3, 15, 2);
-  EXPECT_EQ(sdl_device::PictureFileName(when, 1), "spray-2026-12-22-031502.png");
-  EXPECT_EQ(sdl_device::PictureFileName(when, 2), "spray-2026-12-22-031502-2.png");
-  EXPECT_EQ(sdl_device::PictureFileName(when, 13), "spray-2026-12-22-031502-13.png");
+  EXPECT_EQ(picture::PictureFileName(when, 1), "spray-2026-12-22-031502.png");
+  EXPECT_EQ(picture::PictureFileName(when, 2), "spray-2026-12-22-031502-2.png");
+  EXPECT_EQ(picture::PictureFileName(when, 13), "spray-2026-12-22-031502-13.png");
 }
 
 class SavePictureTest : public PicturesFolderTest {

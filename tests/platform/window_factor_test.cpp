@@ -18,7 +18,7 @@ TEST(WindowFactor, LeavesRoomForTheFrame) {
       {640, 480, 1},   {0, 0, 1},        // smaller than the picture: the picture as it is
   };
   for (const auto& c : cases)
-    EXPECT_EQ(sdl_device::WindowFactor(640, 480, c.usableWidth, c.usableHeight), c.factor)
+    EXPECT_EQ(picture::WindowFactor(640, 480, c.usableWidth, c.usableHeight), c.factor)
         << c.usableWidth << " x " << c.usableHeight;
 }
 

@@ -6,7 +6,7 @@
 
 #include <bit>
 
-namespace sdl_device {
+namespace picture {
 namespace {
 
 std::uint32_t Channel(std::uint32_t mask, std::uint8_t value) {
@@ -24,4 +24,4 @@ std::uint32_t PixelValue(const ChannelMasks& masks, std::uint8_t r, std::uint8_t
   return Channel(masks.red, r) | Channel(masks.green, g) | Channel(masks.blue, b);
 }
 
-}  // namespace sdl_device
+}  // namespace picture

@@ -38,7 +38,7 @@ TEST(FitPicture, PlacesThePictureAsChosen) {
   };
   for (const auto& c : cases) {
     const auto l =
-        sdl_device::FitPicture(640, 480, c.outputWidth, c.outputHeight, c.scaling, c.factor);
+        picture::FitPicture(640, 480, c.outputWidth, c.outputHeight, c.scaling, c.factor);
     EXPECT_EQ(l.x, c.x) << c.outputWidth << " x " << c.outputHeight;
     EXPECT_EQ(l.y, c.y) << c.outputWidth << " x " << c.outputHeight;
     EXPECT_EQ(l.width, c.width) << c.outputWidth << " x " << c.outputHeight;
@@ -53,11 +53,11 @@ TEST(NextShares, GiveEachPicturePixelItsPart) {
   const std::pair<int, int> sizes[] = {{640, 1024}, {480, 768},  {640, 1200}, {480, 481},
                                        {640, 640},  {640, 1280}, {5, 8}};
   for (const auto& [picture, out] : sizes) {
-    const std::vector<int> shares = sdl_device::NextShares(picture, out);
+    const std::vector<int> shares = picture::NextShares(picture, out);
     ASSERT_EQ(shares.size(), static_cast<std::size_t>(out));
     std::vector<long> part(picture, 0);  // in 256ths of an output pixel
     for (int o = 0; o < out; ++o) {
-      const int source = sdl_device::SourceOf(o, picture, out);
+      const int source = picture::SourceOf(o, picture, out);
       ASSERT_GE(shares[o], 0);
       ASSERT_LT(shares[o], 256);
       part[source] += 256 - shares[o];

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace sdl_device {
+namespace picture {
 namespace {
 
 // The largest size of the picture's shape inside the output.
@@ -55,4 +55,4 @@ int WindowFactor(int pictureWidth, int pictureHeight, int usableWidth, int usabl
   return std::max(factor, 1);
 }
 
-}  // namespace sdl_device
+}  // namespace picture

@@ -1,16 +1,20 @@
 // The pictures folder as xdg-user-dirs defines it, and the names of saved pictures.
 #include "picture_file.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 
-namespace sdl_device {
+namespace picture {
 namespace {
+
+// A user-dirs.dirs holds a line for each of a handful of folders; anything larger is no such file.
+constexpr std::size_t kMostUserDirsBytes = 64 * 1024;
 
 bool IsSet(const char* value) {
   return value != nullptr && *value != '\0';
@@ -50,11 +54,43 @@ bool PicturesLine(std::string_view line, std::string_view home, std::string& fol
   return true;
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+bool IsSmallPlainFile(const struct stat& status) {
+  return S_ISREG(status.st_mode) && status.st_size <= static_cast<off_t>(kMostUserDirsBytes);
+}
+
+// The whole text of the file at `path` when it is a plain file (or a link to one) of at most
+// kMostUserDirsBytes, else "". Whatever else may be there is never waited on and never read
+// beyond that size: a FIFO (whose open or read would wait for a writer), a device (/dev/zero
+// never ends), a folder, a file that grew since it was looked at.
+std::string ReadSmallPlainFile(const std::string& path) {
+  struct stat status {};
+  // Looked at first, so that a device or FIFO is not even opened; checked again on the opened
+  // descriptor, which is what is read, in case the name was changed in between.
+  if (stat(path.c_str(), &status) != 0 || !IsSmallPlainFile(status)) return "";
+  int fd;
+  do {
+    fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (fd == -1 && errno == EINTR);
+  if (fd == -1) return "";
+  std::string text;
+  if (fstat(fd, &status) == 0 && IsSmallPlainFile(status)) {
+    char buffer[4096];
+    for (;;) {
+      const ssize_t got = read(fd, buffer, sizeof buffer);
+      if (got == -1 && errno == EINTR) continue;
+      if (got <= 0) {
+        if (got == -1) text.clear();  // a file that cannot be read counts as missing
+        break;
+      }
+      text.append(buffer, static_cast<std::size_t>(got));
+      if (text.size() > kMostUserDirsBytes) {
+        text.clear();  // grown past the limit since its size was read
+        break;
+      }
+    }
+  }
+  close(fd);
+  return text;
 }
 
 }  // namespace
@@ -93,7 +129,8 @@ std::string PicturesFolder(const FolderEnvironment& environment, std::string& wh
   const std::string config = IsSet(environment.configHome) && environment.configHome[0] == '/'
                                  ? environment.configHome
                                  : home + "/.config";
-  std::string folder = PicturesDirFromUserDirs(ReadFile(config + "/user-dirs.dirs"), home);
+  std::string folder =
+      PicturesDirFromUserDirs(ReadSmallPlainFile(config + "/user-dirs.dirs"), home);
   return folder.empty() ? home + "/Pictures" : folder;
 }
 
@@ -110,4 +147,4 @@ std::string PictureFileName(const std::tm& when, int attempt) {
   return name + ".png";
 }
 
-}  // namespace sdl_device
+}  // namespace picture

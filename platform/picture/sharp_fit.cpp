@@ -3,18 +3,18 @@
 
 #include <algorithm>
 
-#include "sdl_state.h"
-#include "surface_pixel.h"
+#include "pixel_memory.h"
+#include "presenter.h"
 
-namespace sdl_device {
+namespace picture {
 namespace {
 
 struct Rgb {
   int r, g, b;
 };
 
-Rgb ColourOf(const SdlState& s, BYTE index) {
-  const PALETTEENTRY& e = s.palette[index];
+Rgb ColourOf(const ShownPicture& shown, BYTE index) {
+  const PALETTEENTRY& e = shown.Colours()[index];
   return Rgb{e.peRed, e.peGreen, e.peBlue};
 }
 
@@ -40,44 +40,44 @@ std::vector<int> NextShares(int pictureSize, int outSize) {
   return shares;
 }
 
-SDL_Rect DrawSharp(SDL_Surface* surface, const SdlState& s, int x0, int y0, int x1, int y1) {
+Rect DrawSharp(PixelMemory& memory, const ShownPicture& shown, const Enlargement& s,
+               const Box& box) {
   const PictureLayout& l = s.layout;
+  const int x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
   const int ox0 = FirstTouching(x0, s.pictureWidth, l.width);
   const int ox1 = std::min(FirstOutputOf(x1, s.pictureWidth, l.width), l.width);
   const int oy0 = FirstTouching(y0, s.pictureHeight, l.height);
   const int oy1 = std::min(FirstOutputOf(y1, s.pictureHeight, l.height), l.height);
-  if (ox0 >= ox1 || oy0 >= oy1) return SDL_Rect{0, 0, 0, 0};
-  const int bytesPerPixel = surface->format->BytesPerPixel;
-  const auto indexAt = [&](int x, int y) {
-    return s.shown[static_cast<std::size_t>(y) * s.pictureWidth + x];
-  };
+  if (ox0 >= ox1 || oy0 >= oy1) return Rect{};
+  const int bytesPerPixel = memory.bytesPerPixel;
+  const auto indexAt = [&](int x, int y) { return shown.At(x, y); };
   for (int oy = oy0; oy < oy1; ++oy) {
-    Uint8* out = static_cast<Uint8*>(surface->pixels) +
-                 static_cast<std::ptrdiff_t>(l.y + oy) * surface->pitch +
-                 static_cast<std::ptrdiff_t>(l.x + ox0) * bytesPerPixel;
+    std::uint8_t* out = memory.pixels + static_cast<std::ptrdiff_t>(l.y + oy) * memory.pitch +
+                        static_cast<std::ptrdiff_t>(l.x + ox0) * bytesPerPixel;
     const int sy = s.sourceRow[oy], rowShare = s.rowShares[oy];
     const int nextRow = rowShare > 0 ? sy + 1 : sy;
     for (int ox = ox0; ox < ox1; ++ox, out += bytesPerPixel) {
       const int sx = s.sourceColumn[ox], columnShare = s.columnShares[ox];
-      Uint32 value;
+      std::uint32_t value;
       if (columnShare == 0 && rowShare == 0) {
         value = s.pixelOf[indexAt(sx, sy)];
       } else {
         const int nextColumn = columnShare > 0 ? sx + 1 : sx;
-        const Rgb top =
-            Mix(ColourOf(s, indexAt(sx, sy)), ColourOf(s, indexAt(nextColumn, sy)), columnShare);
-        const Rgb bottom = Mix(ColourOf(s, indexAt(sx, nextRow)),
-                               ColourOf(s, indexAt(nextColumn, nextRow)), columnShare);
+        const Rgb top = Mix(ColourOf(shown, indexAt(sx, sy)),
+                            ColourOf(shown, indexAt(nextColumn, sy)), columnShare);
+        const Rgb bottom = Mix(ColourOf(shown, indexAt(sx, nextRow)),
+                               ColourOf(shown, indexAt(nextColumn, nextRow)), columnShare);
         const Rgb both = Mix(top, bottom, rowShare);  // scaled by 256 * 256
         constexpr int kHalf = 1 << 15;
-        // Mapped as the palette's own colours are (present.cpp), so a blend matches them.
-        value = PixelValue(s.channels, Uint8((both.r + kHalf) >> 16), Uint8((both.g + kHalf) >> 16),
-                           Uint8((both.b + kHalf) >> 16));
+        // Mapped as the palette's own colours are (presenter.cpp), so a blend matches them.
+        value =
+            PixelValue(s.channels, std::uint8_t((both.r + kHalf) >> 16),
+                       std::uint8_t((both.g + kHalf) >> 16), std::uint8_t((both.b + kHalf) >> 16));
       }
       PutPixel(out, value, bytesPerPixel);
     }
   }
-  return SDL_Rect{l.x + ox0, l.y + oy0, ox1 - ox0, oy1 - oy0};
+  return Rect{l.x + ox0, l.y + oy0, ox1 - ox0, oy1 - oy0};
 }
 
-}  // namespace sdl_device
+}  // namespace picture

@@ -1,0 +1,99 @@
+// The keys down on the page, as the toy reads them: a count per virtual-key code. Every holder of
+// a key (a key of the keyboard, by its place) holds one virtual-key code until it lets go; a key
+// counts only while the page has the focus, and every key is let go when the page loses it or is
+// hidden. The keys the toy may read do not scroll the page or reach the browser. Alt+Enter and
+// Ctrl+S are the page's own (spray.keys.onShortcut).
+'use strict';
+window.spray ??= {};
+spray.keys = (() => {
+  // Virtual-key codes by the key's place (KeyboardEvent.code); letters follow the layout.
+  const places = {
+    Escape: 0x1b,
+    Space: 0x20,
+    Enter: 0x0d,
+    NumpadEnter: 0x0d,
+    AltLeft: 0x12,
+    AltRight: 0x12,
+    ArrowLeft: 0x25,
+    ArrowUp: 0x26,
+    ArrowRight: 0x27,
+    ArrowDown: 0x28
+  };
+  const firstFunctionKey = 0x70;
+  const virtualKeyS = 0x53;  // Ctrl+S saves: the key that types S in the keyboard's layout
+
+  function virtualKeyOf(event) {
+    if (/^[a-z]$/i.test(event.key)) return event.key.toUpperCase().charCodeAt(0);
+    const code = event.code;
+    if (/^Key[A-Z]$/.test(code)) return code.charCodeAt(3);  // a layout without Latin letters
+    if (/^Digit[0-9]$/.test(code)) return code.charCodeAt(5);
+    if (/^F([1-9]|1[0-2])$/.test(code)) return firstFunctionKey + Number(code.slice(1)) - 1;
+    return places[code] || 0;
+  }
+
+  const held = new Map();            // every holder of a key -> the virtual-key code it holds
+  const down = new Uint8Array(256);  // how many holders hold each virtual-key code
+
+  const keys = {
+    down,
+    onChange: () => {},    // called after every change of `down`
+    onShortcut: () => {},  // called with 'fullScreen' or 'save'
+
+    // `holder` (any string naming it) holds `virtualKey` until it lets go; false when it already
+    // holds a key.
+    hold(holder, virtualKey) {
+      if (held.has(holder)) return false;
+      held.set(holder, virtualKey);
+      ++down[virtualKey];
+      keys.onChange();
+      return true;
+    },
+    letGo(holder) {
+      const virtualKey = held.get(holder);
+      if (virtualKey === undefined) return undefined;
+      held.delete(holder);
+      --down[virtualKey];
+      keys.onChange();
+      return virtualKey;
+    },
+    releaseAll() {
+      if (held.size === 0) return;
+      held.clear();
+      down.fill(0);
+      keys.onChange();
+    },
+    keyDown: (virtualKey) => (down[virtualKey] > 0 && document.hasFocus() ? 1 : 0),
+  };
+
+  function onKeyDown(event) {
+    if (event.altKey && (event.code === 'Enter' || event.code === 'NumpadEnter')) {
+      event.preventDefault();
+      if (!event.repeat) keys.onShortcut('fullScreen');
+      return;
+    }
+    if ((event.ctrlKey || event.metaKey) && virtualKeyOf(event) === virtualKeyS) {
+      event.preventDefault();
+      if (!event.repeat) keys.onShortcut('save');
+      return;
+    }
+    if (event.ctrlKey || event.metaKey) return;  // the browser's own shortcuts
+    const virtualKey = virtualKeyOf(event);
+    if (virtualKey === 0) return;
+    if (virtualKey < firstFunctionKey || virtualKey > firstFunctionKey + 11) event.preventDefault();
+    if (!document.hasFocus()) return;
+    keys.hold('key ' + event.code, virtualKey);  // a repeat holds nothing more
+  }
+
+  function onKeyUp(event) {
+    const virtualKey = keys.letGo('key ' + event.code);
+    if (virtualKey !== undefined && virtualKey < firstFunctionKey) event.preventDefault();
+  }
+
+  addEventListener('keydown', onKeyDown);
+  addEventListener('keyup', onKeyUp);
+  addEventListener('blur', keys.releaseAll);
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) keys.releaseAll();
+  });
+  return keys;
+})();

@@ -1,0 +1,93 @@
+// The toy's side of the page: the dedicated worker that runs the program (index.js is this
+// worker's script; the page's own scripts are in page/). This part of it comes before the
+// program's code: it is Module.page, what the device calls (web_page.cpp), and it draws into the
+// canvas's OffscreenCanvas that the page sends.
+//
+// Messages, page to worker: {start, canvas, width, height} once, {keys, down, serial} on every
+// change of the keys down, {save}. Worker to page: {screen, width, height}, {frame, keysRead},
+// {pointer, visible}, {picture, name, width, height, indices, colours}, {ended, status},
+// {stopped, what}.
+Module.page = (() => {
+  let canvas = null, context = null;
+  let down = new Uint8Array(256);  // the keys down on the page (counted while it had the focus)
+  let keysSerial = 0;              // which of the page's key states that is
+  let picture = null;              // where the device keeps the picture as last shown
+
+  // The program starts once the page has sent the canvas.
+  let waiting = false;
+  Module.preRun = [() => {
+    if (canvas !== null) return;
+    waiting = true;
+    addRunDependency('page');
+  }];
+  addEventListener('message', (event) => {
+    const m = event.data;
+    if (m.start) {
+      canvas = m.canvas;
+      context = canvas.getContext('2d', {alpha: false});
+      page.pageWidth = m.width;
+      page.pageHeight = m.height;
+      if (waiting) removeRunDependency('page');
+    } else if (m.keys) {
+      down = m.down;
+      keysSerial = m.serial;
+    } else if (m.save) {
+      sendPicture();
+    }
+  });
+  Module.onAbort = (what) => postMessage({stopped: true, what: String(what)});
+
+  function sendPicture() {
+    if (picture === null) return;
+    // No destructuring here: emscripten 3.1.6's JavaScript optimiser drops such a declaration.
+    const width = picture.width, height = picture.height;
+    // Copied now: the picture as shown when the page's request arrives.
+    const indices = HEAPU8.slice(picture.indices, picture.indices + width * height);
+    const entries = HEAPU8.subarray(picture.palette, picture.palette + 4 * 256);
+    const colours = new Uint8Array(3 * 256);
+    for (let i = 0; i < 256; ++i) colours.set(entries.subarray(4 * i, 4 * i + 3), 3 * i);
+    const name = UTF8ToString(Module._spray_picture_name());
+    postMessage(
+        {picture: true, name, width, height, indices, colours}, [indices.buffer, colours.buffer]);
+  }
+
+  // The device's RGBA picture as an ImageData over the program's memory: made once, and again
+  // only when that memory grows (which moves it), so that a frame allocates nothing.
+  let picturePixels = null;  // {rgba, width, height, image}
+  function pictureImage() {
+    const p = picturePixels;
+    if (p.image === null || p.image.data.buffer !== HEAPU8.buffer)
+      p.image = new ImageData(
+          new Uint8ClampedArray(HEAPU8.buffer, p.rgba, 4 * p.width * p.height), p.width, p.height);
+    return p.image;
+  }
+
+  const page = {
+    pageWidth: 0,
+    pageHeight: 0,
+    width: () => page.pageWidth,
+    height: () => page.pageHeight,
+
+    takeScreen(width, height, rgba) {
+      canvas.width = width;
+      canvas.height = height;
+      picturePixels = {rgba: rgba, width: width, height: height, image: null};
+      postMessage({screen: true, width, height});
+    },
+
+    // Only the box is put: putImageData's dirty rectangle.
+    put(x, y, width, height, unlocked) {
+      if (width > 0 && height > 0) context.putImageData(pictureImage(), 0, 0, x, y, width, height);
+      if (unlocked) postMessage({frame: true, keysRead: keysSerial});
+    },
+
+    setPicture(indices, width, height, palette) { picture = {indices, width, height, palette}; },
+
+    keyDown: (virtualKey) => (down[virtualKey] > 0 ? 1 : 0),
+
+    setPointerVisible(visible) { postMessage({pointer: true, visible: !!visible}); },
+
+    ended(status) { postMessage({ended: true, status}); },
+  };
+  return page;
+})();
