@@ -16,9 +16,11 @@
 #include "device_settings.h"
 #include "sdl_state.h"
 #include "session_bus.h"
+#include "wayland_desktop.h"
 #include "wayland_present.h"
 #include "win/messages.h"
 #include "window_icon.h"
+#include "x11_monitors.h"
 #include "x11_screen_size.h"
 
 namespace sdl_device {
@@ -43,11 +45,19 @@ SDL_Window* FindWindow(std::uintptr_t id) {
   return nullptr;
 }
 
-// Whether a window so described lies exactly over the display (a top-level pop-up at 0, 0 with
+// The program's desktop: on X11 the monitor the user is on (x11_monitors.h), its windows placed
+// on it; elsewhere SDL's first display.
+bool DesktopArea(SDL_Rect& bounds) {
+  if (X11DesktopArea(bounds)) return true;
+  return SDL_GetDisplayBounds(0, &bounds) == 0;
+}
+
+// Whether a window so described lies exactly over the desktop (a top-level pop-up at 0, 0 with
 // the desktop's size, as the program's window is).
 bool CoversTheDisplay(const platform::WindowDescription& description) {
   SDL_Rect bounds;
-  if (SDL_GetDisplayBounds(0, &bounds) != 0) return false;
+  if (!DesktopArea(bounds)) return false;
+  bounds.x = bounds.y = 0;  // in the program's coordinates
   return (description.style & WS_POPUP) != 0 && description.x == bounds.x &&
          description.y == bounds.y && description.width == bounds.w &&
          description.height == bounds.h;
@@ -67,6 +77,7 @@ void QuitVideoIfUnused() {
   // All of SDL, not only video: the device is SDL's one user, and only a full quit closes SDL's
   // session-bus connection.
   SDL_Quit();
+  ForgetX11Monitor();
   s.videoUp = false;
   s.ownX11Present = false;
 }
@@ -90,6 +101,12 @@ bool EnsureVideo(std::string& why) {
   if (EnvironmentHas("WAYLAND_DISPLAY")) drivers = "wayland";
   if (EnvironmentHas("DISPLAY")) drivers += drivers.empty() ? "x11" : ",x11";
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());  // SDL_VIDEODRIVER, when set, wins
+  // A compositor that lacks what SDL needs is named here: SDL itself would crash on it.
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if ((chosen != nullptr && *chosen != '\0' ? std::strcmp(chosen, "wayland") == 0
+                                            : EnvironmentHas("WAYLAND_DISPLAY")) &&
+      !CheckWaylandDesktop(why))
+    return false;
   // Closing the window is a close request to the program, not a quit of SDL's own.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   KeepSessionBusFromStarting();
@@ -117,6 +134,11 @@ void DesktopSize(int& width, int& height) {
   width = height = 0;
   std::string why;
   if (!EnsureVideo(why)) return;
+  if (SDL_Rect monitor; X11DesktopArea(monitor)) {
+    width = monitor.w;
+    height = monitor.h;
+    return;
+  }
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return;
   width = mode.w;
@@ -137,8 +159,11 @@ bool OpenWindow(const platform::WindowDescription& description, std::string& why
   // the screen is taken.
   const bool fullScreen =
       CoversTheDisplay(description) && !platform::CurrentDeviceSettings().startInWindow;
-  SDL_Window* window = SDL_CreateWindow(description.title.c_str(), description.x, description.y,
-                                        std::max(1, description.width),
+  // The program's coordinates start at its desktop's corner: on X11 that monitor's.
+  SDL_Rect desktop{0, 0, 0, 0};
+  if (!X11DesktopArea(desktop)) desktop.x = desktop.y = 0;
+  SDL_Window* window = SDL_CreateWindow(description.title.c_str(), desktop.x + description.x,
+                                        desktop.y + description.y, std::max(1, description.width),
                                         std::max(1, description.height), flags | SDL_WINDOW_HIDDEN);
   if (window == nullptr) {
     why = std::string("SDL_CreateWindow: ") + SDL_GetError();
@@ -146,8 +171,11 @@ bool OpenWindow(const platform::WindowDescription& description, std::string& why
     return false;
   }
   SetToyIcon(window);
-  if (fullScreen && !MarkFullScreenBeforeShown(window))
-    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);  // other drivers: SDL's own
+  // On Wayland the request goes out once the window is on the screen (below); elsewhere the
+  // state is written before it is shown, or SDL's own full screen is asked for.
+  const bool askOnWayland = fullScreen && visible && PresentsOnWayland();
+  if (fullScreen && !askOnWayland && !MarkFullScreenBeforeShown(window))
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   if (visible) SDL_ShowWindow(window);
   s.windows.push_back({description.id, window, fullScreen});
   ShowPointerAsWanted();
@@ -158,6 +186,9 @@ bool OpenWindow(const platform::WindowDescription& description, std::string& why
       RedrawAll();  // black, as the class's background
     }
   }
+  // Full screen on the output the compositor put the new window on: where the user is.
+  if (askOnWayland && !AskWaylandFullScreen(window, true, true))
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   return true;
 }
 

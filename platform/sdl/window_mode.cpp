@@ -13,6 +13,7 @@
 
 #include "device_settings.h"
 #include "sdl_state.h"
+#include "x11_monitors.h"
 
 namespace sdl_device {
 namespace {
@@ -20,12 +21,15 @@ namespace {
 constexpr Uint32 kLookFlags =
     SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALWAYS_ON_TOP;
 
-// The desktop area free of panels on the window's monitor; the monitor itself when unknown.
+// The desktop area free of panels on the window's monitor; the monitor itself when unknown. On
+// X11 the monitor is the one the toy took (x11_monitors.h), of which SDL's display may hold two.
 SDL_Rect UsableArea(SDL_Window* window) {
   SDL_Rect area{0, 0, 0, 0};
   const int display = SDL_GetWindowDisplayIndex(window);
   if (display < 0) return area;
   if (SDL_GetDisplayUsableBounds(display, &area) != 0) SDL_GetDisplayBounds(display, &area);
+  if (SDL_Rect monitor, both; X11DesktopArea(monitor))
+    area = SDL_IntersectRect(&area, &monitor, &both) ? both : monitor;
   return area;
 }
 

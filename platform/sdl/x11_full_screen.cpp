@@ -17,6 +17,7 @@
 #include <X11/Xlib.h>
 
 #include "sdl_state.h"
+#include "wayland_desktop.h"
 
 namespace sdl_device {
 namespace {
@@ -50,6 +51,7 @@ bool MarkFullScreenBeforeShown(SDL_Window* window) {
 bool AskFullScreen(SDL_Window* window, bool on, std::string& why) {
   X11Window x11;
   if (!X11WindowOf(window, x11)) {
+    if (AskWaylandFullScreen(window, on)) return true;
     if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) return true;
     why = SDL_GetError();
     return false;

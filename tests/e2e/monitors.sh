@@ -85,6 +85,13 @@ check_start_picture start
 "$SCREEN_CHECK" blocks "$work/start.ppm" 320 60 1280 960 2 ||
   fail "not 2 x 2 blocks in 1280 x 960 at 320, 60 of the second monitor"
 echo "ok: $desktop: the start picture on the second monitor, in $paint_box"
+case $desktop in
+  xvfb*) # the window covers the second monitor alone, with a window manager or without
+    eval "$(xdotool getwindowgeometry --shell "$(xdotool search --name "You can't See This!" | head -n 1)")"
+    [ "$WIDTH x $HEIGHT at $X, $Y" = "1920 x 1080 at 1920, 0" ] ||
+      fail "the window is $WIDTH x $HEIGHT at $X, $Y, not over the second monitor alone"
+    ;;
+esac
 
 key Right 0.6 # some 40 frames: the brush goes about 40 picture pixels right of 320
 sleep 0.1
@@ -101,3 +108,19 @@ key Escape 0.3
 wait_exit "$spray_pid" 5
 [ "$exit_status" -eq 0 ] || fail "Escape: spray ended with $exit_status"
 echo "ok: $desktop: Escape ends it with 0"
+
+# --monitor=1 overrides where the user is: the picture on the first monitor.
+case $desktop in
+  sway | xvfb)
+    launch spray-first "$SPRAY" --monitor=1
+    sleep 1
+    if [ "$desktop" = sway ]; then
+      wayland_screenshot first HEADLESS-1
+    else
+      screenshot first-screen
+      convert "$work/first-screen.ppm" -crop 1920x1080+0+0 +repage "ppm:$work/first.ppm"
+    fi
+    check_start_picture first
+    echo "ok: $desktop: --monitor=1 puts it on the first monitor"
+    ;;
+esac

@@ -102,3 +102,31 @@ spray_on_sway() {
   spray_pid=$launched_pid
   wait_wayland_window "$spray_pid" 10
 }
+
+# start_weston [SHELL]: a headless weston 10 (no seat: it has no input devices) with its desktop
+# shell, or the shell named (fullscreen-shell.so offers no desktop windows); sets WAYLAND_DISPLAY,
+# XDG_RUNTIME_DIR and weston_pid, and unsets DISPLAY.
+start_weston() {
+  local runtime="$work/weston-runtime.$RANDOM"
+  mkdir -m 700 "$runtime"
+  local run=()
+  if [ "$(id -u)" -eq 0 ]; then
+    chmod 755 "$work"
+    chown "$sway_user" "$runtime"
+    run=(setpriv --reuid="$sway_user" --regid="$(id -g "$sway_user")" --clear-groups)
+  fi
+  "${run[@]}" env -i PATH=/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime" \
+    weston --backend=headless-backend.so ${1:+--shell="$1"} --socket=wayland-weston \
+    --idle-time=0 >>"$work/weston.log" 2>&1 &
+  weston_pid=$!
+  started+=("$weston_pid")
+  local i
+  for i in $(seq 200); do
+    [ -S "$runtime/wayland-weston" ] && break
+    kill -0 "$weston_pid" 2>/dev/null || fail "weston did not start: $(tail -n 5 "$work/weston.log")"
+    sleep 0.05
+  done
+  [ -S "$runtime/wayland-weston" ] || fail "weston gave no socket: $(tail -n 5 "$work/weston.log")"
+  unset DISPLAY
+  export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=wayland-weston
+}
