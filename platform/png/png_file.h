@@ -1,12 +1,16 @@
-// A picture written to a PNG file so that a crash or a failed write never leaves a half file
-// under the picture's name.
+// A picture written to a PNG file so that a crash, a kill or a failed write never leaves a half
+// file under the picture's name, nor a file under any other.
 //
-// The PNG goes to a hidden temporary file in the target folder (".spray-XXXXXX.part"), is
-// flushed to the disk (fsync), and only then given its final name; any failure on the way
-// removes the temporary file. A crash part-way can leave only that hidden file, never a half
-// picture under a name a person would open.
+// A new picture is written into an unnamed file in the target folder (O_TMPFILE), flushed to the
+// disk (fsync), and only then given its name with linkat, which never replaces a file: a process
+// ended at any moment leaves either nothing or the whole picture. Where the file system offers no
+// unnamed files, the picture goes to a hidden temporary file (".spray-XXXXXX.part") that is
+// renamed once flushed; there a process killed part-way can leave that hidden file, and the next
+// save into the folder removes such files once they are a day old. A replaced picture always
+// takes the hidden temporary file (a link cannot replace).
 #pragma once
 
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -25,5 +29,10 @@ bool WriteNewPngFile(const std::string& folder, const IndexedPicture& picture,
 // or the whole new picture, never a part. False with the reason in `why`; the old file is then
 // as it was.
 bool ReplacePngFile(const std::string& path, const IndexedPicture& picture, std::string& why);
+
+// Removes the hidden temporary files (".spray-XXXXXX.part") of this user in `folder` that were
+// last written more than a day before `now`: what a save killed part-way left. Younger ones may
+// belong to a save still running in another process.
+void RemoveStaleParts(const std::string& folder, std::time_t now);
 
 }  // namespace platform

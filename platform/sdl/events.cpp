@@ -7,7 +7,7 @@
 // is never lost whatever the program does with the message. Two keys belong to the device itself
 // and are acted on here, whatever the program reads: Alt+Enter switches between full screen and a
 // window (window_mode.cpp), F12 saves the picture (save_picture.cpp). A change of the X screen's
-// size is followed (x11_screen_size.cpp). Every other event is dropped.
+// size is followed (window_system.h). Every other event is dropped.
 #include <SDL.h>
 
 #include <cstdio>
@@ -15,8 +15,6 @@
 #include <string>
 
 #include "sdl_state.h"
-#include "wayland_desktop.h"
-#include "x11_screen_size.h"
 
 namespace sdl_device {
 namespace {
@@ -56,10 +54,10 @@ bool NextEvent(platform::DesktopEvent& event, std::uintptr_t& windowId) {
     std::uintptr_t id = 0;
     switch (e.type) {
       case SDL_QUIT:  // SIGINT or SIGTERM: the program's window is asked to close
-        // SDL quits too when the compositor's connection breaks: the end the X11 path has when
-        // its connection breaks, one line and 1, instead of a close the program takes for a
-        // wanted end.
-        if (std::string why; WaylandConnectionLost(PresentedWindow(), why)) {
+        // SDL quits too when the compositor's connection breaks: then the end the X11 path has
+        // when its connection breaks, one line and 1, not a close the program takes for a wanted
+        // end.
+        if (std::string why; s.system->ConnectionLost(PresentedWindow(), why)) {
           std::fprintf(stderr, "spray: %s\n", why.c_str());
           std::exit(1);
         }
@@ -97,8 +95,8 @@ bool NextEvent(platform::DesktopEvent& event, std::uintptr_t& windowId) {
           SavePicture();
         break;
       case SDL_SYSWMEVENT:
-        X11FollowScreenSize(e.syswm.msg,
-                            s.screenTaken && !s.windowed ? PresentedWindow() : nullptr);
+        s.system->ScreenEvent(e.syswm.msg,
+                              s.screenTaken && !ShownInWindow() ? PresentedWindow() : nullptr);
         break;
       default:
         break;

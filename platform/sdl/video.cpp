@@ -3,8 +3,8 @@
 // Video comes up on first need (the desktop's size is asked before any window exists) and goes
 // down again once no window is open and the screen is given back, so the desktop is left as it
 // was. Taking the screen is SDL's desktop full screen: the window covers the monitor at its own
-// mode, and the picture is enlarged on it (present.cpp); the monitor's mode is never changed.
-// Alt+Enter (or --window, from the start) may show the taken screen in a window instead
+// mode, and the picture is enlarged on it (picture/presenter.h); the monitor's mode is never
+// changed. Alt+Enter (or --window, from the start) may show the taken screen in a window instead
 // (window_mode.cpp); the pointer is then always shown, whatever the program chose for full screen.
 #include <SDL.h>
 
@@ -16,12 +16,9 @@
 #include "device_settings.h"
 #include "sdl_state.h"
 #include "session_bus.h"
-#include "wayland_desktop.h"
-#include "wayland_present.h"
+#include "wayland/wayland_desktop.h"
 #include "win/messages.h"
 #include "window_icon.h"
-#include "x11_monitors.h"
-#include "x11_screen_size.h"
 
 namespace sdl_device {
 namespace {
@@ -31,55 +28,32 @@ bool EnvironmentHas(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
-// Drivers whose window surface is plain memory sent by the driver itself (shared-memory X images
-// on X11). Elsewhere SDL backs the window surface with a renderer, which it may then choose.
-bool HasPlainFramebuffer(const char* driver) {
-  for (const char* name : {"x11", "offscreen", "dummy"})
-    if (driver != nullptr && std::strcmp(driver, name) == 0) return true;
-  return false;
-}
-
 SDL_Window* FindWindow(std::uintptr_t id) {
   for (const auto& w : State().windows)
     if (w.id == id) return w.window;
   return nullptr;
 }
 
-// The program's desktop: on X11 the monitor the user is on (x11_monitors.h), its windows placed
-// on it; elsewhere SDL's first display.
-bool DesktopArea(SDL_Rect& bounds) {
-  if (X11DesktopArea(bounds)) return true;
-  return SDL_GetDisplayBounds(0, &bounds) == 0;
-}
-
-// Whether a window so described lies exactly over the desktop (a top-level pop-up at 0, 0 with
+// Whether a window so described lies exactly over the display (a top-level pop-up at 0, 0 with
 // the desktop's size, as the program's window is).
 bool CoversTheDisplay(const platform::WindowDescription& description) {
   SDL_Rect bounds;
-  if (!DesktopArea(bounds)) return false;
-  bounds.x = bounds.y = 0;  // in the program's coordinates
+  if (!State().system->DesktopArea(bounds)) return false;
+  bounds.x = bounds.y = 0;  // in the program's coordinates, from its desktop's corner
   return (description.style & WS_POPUP) != 0 && description.x == bounds.x &&
          description.y == bounds.y && description.width == bounds.w &&
          description.height == bounds.h;
 }
 
-OpenedWindow* FindOpened(std::uintptr_t id) {
-  for (auto& w : State().windows)
-    if (w.id == id) return &w;
-  return nullptr;
-}
-
 void QuitVideoIfUnused() {
   auto& s = State();
   if (!s.videoUp || !s.windows.empty() || s.screenTaken) return;
-  ForgetSurface();
-  EndWaylandPresent();
+  DropPictureMemory();
+  s.system.reset();
   // All of SDL, not only video: the device is SDL's one user, and only a full quit closes SDL's
   // session-bus connection.
   SDL_Quit();
-  ForgetX11Monitor();
   s.videoUp = false;
-  s.ownX11Present = false;
 }
 
 }  // namespace
@@ -117,10 +91,7 @@ bool EnsureVideo(std::string& why) {
           "\" (SDL: " + SDL_GetError() + ")";
     return false;
   }
-  // No GL context behind the window surface where the driver sends plain memory itself: for an
-  // 8 x 8 box per frame that is many times faster and much smaller.
-  if (HasPlainFramebuffer(SDL_GetCurrentVideoDriver()))
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  s.system = MakeWindowSystem();
   // Keys are read as states, never as text; pointer motion is of no interest.
   SDL_StopTextInput();
   SDL_EventState(SDL_TEXTINPUT, SDL_IGNORE);
@@ -134,8 +105,8 @@ void DesktopSize(int& width, int& height) {
   width = height = 0;
   std::string why;
   if (!EnsureVideo(why)) return;
-  if (SDL_Rect monitor; X11DesktopArea(monitor)) {
-    width = monitor.w;
+  if (SDL_Rect monitor; State().system->DesktopArea(monitor) && monitor.w > 0) {
+    width = monitor.w;  // on X11 the monitor the user is on, not the whole screen
     height = monitor.h;
     return;
   }
@@ -153,15 +124,15 @@ bool OpenWindow(const platform::WindowDescription& description, std::string& why
   if (description.exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   const bool visible = (description.style & WS_VISIBLE) != 0;
   // A pop-up over the whole display looks exactly like a full-screen window, and is one for the
-  // desktop from the start: its state is written before it is first shown, so no window manager
-  // is waited for, now or when the screen is taken (x11_full_screen.cpp).
+  // desktop from the start: on X11 its state is written before it is first shown, so no window
+  // manager is waited for, now or when the screen is taken (x11/x11_full_screen.cpp).
   // Started with --window, it is never full screen at the start: Alt+Enter's window follows when
   // the screen is taken.
   const bool fullScreen =
       CoversTheDisplay(description) && !platform::CurrentDeviceSettings().startInWindow;
   // The program's coordinates start at its desktop's corner: on X11 that monitor's.
   SDL_Rect desktop{0, 0, 0, 0};
-  if (!X11DesktopArea(desktop)) desktop.x = desktop.y = 0;
+  if (!s.system->DesktopArea(desktop)) desktop.x = desktop.y = 0;
   SDL_Window* window = SDL_CreateWindow(description.title.c_str(), desktop.x + description.x,
                                         desktop.y + description.y, std::max(1, description.width),
                                         std::max(1, description.height), flags | SDL_WINDOW_HIDDEN);
@@ -171,24 +142,18 @@ bool OpenWindow(const platform::WindowDescription& description, std::string& why
     return false;
   }
   SetToyIcon(window);
-  // On Wayland the request goes out once the window is on the screen (below); elsewhere the
-  // state is written before it is shown, or SDL's own full screen is asked for.
-  const bool askOnWayland = fullScreen && visible && PresentsOnWayland();
-  if (fullScreen && !askOnWayland && !MarkFullScreenBeforeShown(window))
-    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (fullScreen) s.system->FullScreenFromTheStart(window);
   if (visible) SDL_ShowWindow(window);
-  s.windows.push_back({description.id, window, fullScreen});
+  s.windows.push_back({description.id, window});
   ShowPointerAsWanted();
   if (visible) {
     SDL_RaiseWindow(window);  // a new visible window comes to the front with the keyboard
     if (PresentedWindow() == window) {
-      ForgetSurface();
+      DropPictureMemory();
       RedrawAll();  // black, as the class's background
     }
+    s.system->Shown(window);
   }
-  // Full screen on the output the compositor put the new window on: where the user is.
-  if (askOnWayland && !AskWaylandFullScreen(window, true, true))
-    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   return true;
 }
 
@@ -197,8 +162,8 @@ void CloseWindow(std::uintptr_t id) {
   auto it = std::find_if(s.windows.begin(), s.windows.end(),
                          [id](const OpenedWindow& w) { return w.id == id; });
   if (it == s.windows.end()) return;
-  if (PresentedWindow() == it->window) ForgetSurface();  // the surface dies with the window
-  ForgetWaylandWindow(it->window);
+  if (PresentedWindow() == it->window) DropPictureMemory();  // it dies with the window
+  s.system->ForgetWindow(it->window);
   SDL_DestroyWindow(it->window);
   s.windows.erase(it);
   QuitVideoIfUnused();
@@ -212,7 +177,7 @@ void SetPointerVisible(bool visible) {
 
 void ShowPointerAsWanted() {
   auto& s = State();
-  if (s.videoUp) SDL_ShowCursor(s.pointerVisible || s.windowed ? SDL_ENABLE : SDL_DISABLE);
+  if (s.videoUp) SDL_ShowCursor(s.pointerVisible || ShownInWindow() ? SDL_ENABLE : SDL_DISABLE);
 }
 
 bool TakeScreen(std::uintptr_t windowId, int width, int height, int bitsPerPixel,
@@ -227,28 +192,25 @@ bool TakeScreen(std::uintptr_t windowId, int width, int height, int bitsPerPixel
     why = "only a palette picture of 8 bits per pixel can be shown";
     return false;
   }
-  if (!CanPresent(window, why)) return false;
-  if (s.windowed)
+  if (!MakePictureMemory(window, why)) return false;
+  if (ShownInWindow())
     if (SDL_Window* shownInWindow = FindWindow(s.screenWindow)) EndWindowMode(shownInWindow);
   // Started with --window: the screen is shown in the window Alt+Enter gives, never full screen.
   const bool inWindow = platform::CurrentDeviceSettings().startInWindow;
   // The program's window is full screen from its creation (OpenWindow), unless it is to start in
   // a window; any other is made so now.
-  OpenedWindow* opened = FindOpened(windowId);
-  const bool wasFullScreen = opened->fullScreen;
-  if (!wasFullScreen && !inWindow && !AskFullScreen(window, true, why)) {
+  const bool wasFullScreen = s.system->IsFullScreen(window);
+  if (!wasFullScreen && !inWindow && !s.system->SetFullScreen(window, true, why)) {
     why = "cannot take the screen: " + why;
     return false;
   }
-  if (!inWindow) opened->fullScreen = true;
-  s.leaveFullScreenOnRelease = !wasFullScreen;
-  X11WatchScreenSize(window);
+  s.fullScreenBeforeTaken = wasFullScreen;
+  s.system->FollowScreen(window);
   s.screenTaken = true;
   s.screenWindow = windowId;
-  s.windowed = false;
   ShowPointerAsWanted();
   s.presenter.Start(width, height);
-  ForgetSurface();
+  DropPictureMemory();
   if (inWindow)
     ToggleWindowMode();  // drawn once the desktop's events are read
   else
@@ -261,33 +223,26 @@ void ReleaseScreen() {
   if (!s.screenTaken) return;
   if (SDL_Window* window = FindWindow(s.screenWindow)) {
     // The window goes back to how it was before the screen was taken.
-    const bool wasWindowed = s.windowed;
-    if (wasWindowed) EndWindowMode(window);
-    if (s.leaveFullScreenOnRelease)
-      SetFullScreen(s.screenWindow, false);
-    else if (wasWindowed)
-      SetFullScreen(s.screenWindow, true);
-    ForgetSurface();
+    if (ShownInWindow()) {
+      EndWindowMode(window);
+      if (s.fullScreenBeforeTaken) SetFullScreen(window, true);
+    } else if (!s.fullScreenBeforeTaken) {
+      SetFullScreen(window, false);
+    }
+    DropPictureMemory();
   }
-  s.leaveFullScreenOnRelease = false;
+  s.fullScreenBeforeTaken = false;
   s.screenTaken = false;
   s.screenWindow = 0;
-  s.windowed = false;
   ShowPointerAsWanted();
   QuitVideoIfUnused();
 }
 
-bool SetFullScreen(std::uintptr_t id, bool on) {
-  OpenedWindow* opened = FindOpened(id);
-  if (opened == nullptr) return false;
-  if (opened->fullScreen == on) return true;
+bool SetFullScreen(SDL_Window* window, bool on) {
   std::string why;
-  if (!AskFullScreen(opened->window, on, why)) {
-    std::fprintf(stderr, "spray: cannot %s full screen: %s\n", on ? "go to" : "leave", why.c_str());
-    return false;
-  }
-  opened->fullScreen = on;
-  return true;
+  if (State().system->SetFullScreen(window, on, why)) return true;
+  std::fprintf(stderr, "spray: cannot %s full screen: %s\n", on ? "go to" : "leave", why.c_str());
+  return false;
 }
 
 bool IsOwnWindow(Uint32 sdlWindowId, std::uintptr_t& id) {

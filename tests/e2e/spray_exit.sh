@@ -1,14 +1,16 @@
 # Every way out ends the program with 0 within a second and leaves no window behind: Escape,
-# SIGTERM, SIGINT (as from a terminal's Ctrl+C) and Alt+F4, without a window manager (Alt+F4
+# SIGTERM, SIGINT (as from a terminal's Ctrl+C), SIGHUP (the terminal closed), SIGQUIT
+# (Ctrl+\) and Alt+F4, without a window manager (Alt+F4
 # reaches the program as keys) and with openbox (whose Alt+F4 is the window manager's close).
 source "$(dirname "$0")/lib.sh"
 
 for wm in none openbox; do
-  for way in Escape TERM INT alt+F4; do
+  for way in Escape TERM INT HUP QUIT alt+F4; do
     start_xvfb 640 480
     [ "$wm" = openbox ] && start_openbox
-    # A background job of a script starts with SIGINT ignored; a terminal's Ctrl+C does not.
-    launch spray env --default-signal=INT "$SPRAY"
+    # A background job of a script starts with SIGINT and SIGQUIT ignored; a terminal's Ctrl+C
+    # and Ctrl+\ do not.
+    launch spray env --default-signal=INT,QUIT "$SPRAY"
     spray_pid=$launched_pid
     wait_window "You can't See This!" 10
     sleep 0.4  # until the window has the keyboard focus

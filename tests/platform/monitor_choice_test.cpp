@@ -2,7 +2,7 @@
 // primary one, else the first.
 #include <gtest/gtest.h>
 
-#include "x11_monitors.h"
+#include "x11/x11_monitors.h"
 
 namespace {
 

@@ -2,14 +2,25 @@
 // nor a crash part-way leaves a half picture under its name.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utime.h>
 
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -129,6 +140,152 @@ TEST_F(PngFileTest, AProcessKilledPartWayLeavesNoHalfPicture) {
     if (name == "old.png") continue;
     EXPECT_EQ(name.rfind(".spray-", 0), 0u) << name << ": not hidden";
   }
+}
+
+// A process killed while it writes a new picture leaves nothing at all in the folder: the
+// picture was in an unnamed file.
+TEST_F(PngFileTest, ANewPictureKilledPartWayLeavesNothing) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    rlimit small{512, 512};
+    setrlimit(RLIMIT_FSIZE, &small);
+    std::signal(SIGXFSZ, SIG_DFL);
+    std::string path, why;
+    platform::WriteNewPngFile(
+        folder_, picture_.Picture(), [](int) { return "new.png"; }, 1, path, why);
+    _exit(0);  // not reached
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_EQ(Names(), std::vector<std::string>{});
+}
+
+// Runs `body` in a child process; its result is the child's exit status (0: all well), or
+// 128 + the signal that ended it.
+int InChild(const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    alarm(10);
+    _exit(body());
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+  return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+// From now on this process's open(O_TMPFILE) fails with `error`, as it does on a file system
+// without unnamed files (vfat, older NFS): a seccomp filter on openat's flags. False when the
+// kernel refuses the filter.
+bool RefuseUnnamedFiles(int error) {
+  constexpr std::uint32_t kUnnamedBit = O_TMPFILE & ~O_DIRECTORY;
+  // The low half of openat's third argument, the flags.
+  constexpr std::uint32_t kFlagsLow =
+      offsetof(seccomp_data, args[2]) + (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? 4 : 0);
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 4),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kFlagsLow),
+      BPF_STMT(BPF_ALU | BPF_AND | BPF_K, kUnnamedBit),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kUnnamedBit, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(error) & 0xFFFF)),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// Where the file system has no unnamed files (each way open(O_TMPFILE) says so), the picture
+// comes through the hidden temporary file all the same, and no temporary file is left.
+TEST_F(PngFileTest, WithoutUnnamedFilesTheHiddenTemporaryServes) {
+  for (const int error : {EOPNOTSUPP, EISDIR, EINVAL}) {
+    SCOPED_TRACE(std::strerror(error));
+    fs::remove_all(folder_);
+    fs::create_directory(folder_);
+    std::ofstream(folder_ + "/p1.png") << "someone else's";
+    const int status = InChild([&] {
+      if (!RefuseUnnamedFiles(error)) return 10;
+      if (open(folder_.c_str(), O_TMPFILE | O_WRONLY, 0600) != -1 || errno != error) return 11;
+      const bool written = WriteNew(2, [](int n) { return "p" + std::to_string(n) + ".png"; });
+      return written && path_ == folder_ + "/p2.png" ? 0 : 12;
+    });
+    ASSERT_EQ(status, 0);
+    EXPECT_TRUE(HoldsThePicture(folder_ + "/p2.png", picture_));
+    EXPECT_EQ(Contents(folder_ + "/p1.png"), "someone else's");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"p1.png", "p2.png"}));
+  }
+}
+
+// A folder that takes no file at all is not mistaken for one without unnamed files.
+TEST_F(PngFileTest, AFolderRefusingFilesIsTheReasonNotTheFallback) {
+  const int status = InChild([&] {
+    if (!RefuseUnnamedFiles(EACCES)) return 10;
+    return WriteNew(1, [](int) { return "p.png"; }) ? 11 : 0;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(Names(), std::vector<std::string>{});
+}
+
+// Naming the unnamed file without privileges (through /proc), as most users run the toy.
+TEST_F(PngFileTest, AnUnprivilegedUserNamesTheUnnamedFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "every other test here runs unprivileged already";
+  ASSERT_EQ(chmod(folder_.c_str(), 0777), 0);
+  const int status = InChild([&] {
+    if (setgid(65534) != 0 || setuid(65534) != 0) return 10;
+    return WriteNew(1, [](int) { return "p.png"; }) ? 0 : 11;
+  });
+  ASSERT_EQ(status, 0);
+  EXPECT_TRUE(HoldsThePicture(folder_ + "/p.png", picture_));
+  EXPECT_EQ(Names(), std::vector<std::string>{"p.png"});
+}
+
+// What a save killed part-way left (only where the hidden temporary was used) goes at the next
+// save once it is a day old; everything else stays.
+TEST_F(PngFileTest, AStalePartGoesAtTheNextSave) {
+  struct Entry {
+    const char* name;
+    int hoursOld;
+    bool stays;
+  };
+  const Entry entries[] = {
+      {".spray-a1B2c3.part", 25, false},
+      {".spray-Zz9Yy8.part", 23, true},  // a save of another process may still run
+      {".spray-abc.part", 48, true},     // not a name a save gives
+      {".spray-a1B2c3.part.png", 48, true},
+      {"spray-a1B2c3.part", 48, true},
+      {".spray-a-B2c3.part", 48, true},
+      {"picture.png", 48, true},
+  };
+  const std::time_t now = std::time(nullptr);
+  const auto age = [&](const std::string& path, int hours) {
+    const utimbuf times{now - hours * 3600, now - hours * 3600};
+    return utime(path.c_str(), &times) == 0;
+  };
+  for (const Entry& e : entries) {
+    std::ofstream(folder_ + "/" + e.name) << "a part";
+    ASSERT_TRUE(age(folder_ + "/" + e.name, e.hoursOld)) << e.name;
+  }
+  // A link in the form of a stale part is removed as a name; what it points to stays.
+  const std::string target = folder_ + "/kept/target";
+  fs::create_directory(folder_ + "/kept");
+  std::ofstream(target) << "elsewhere";
+  ASSERT_TRUE(age(target, 48));
+  fs::create_symlink(target, folder_ + "/.spray-LINK00.part");
+  // A folder of that name is no file a save left.
+  fs::create_directory(folder_ + "/.spray-DIR000.part");
+  ASSERT_TRUE(age(folder_ + "/.spray-DIR000.part", 48));
+
+  ASSERT_TRUE(WriteNew(1, [](int) { return "new.png"; })) << why_;
+  std::vector<std::string> expected{"new.png", "kept", ".spray-LINK00.part", ".spray-DIR000.part"};
+  for (const Entry& e : entries)
+    if (e.stays) expected.push_back(e.name);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(), expected);
+  EXPECT_EQ(Contents(target), "elsewhere");
 }
 
 TEST(WriteIndexedPng, AFailedWriteSaysWhy) {

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -106,6 +107,44 @@ TEST(FailingWrites, PastTheFileSizeLimitFailWithEfbig) {
   });
   unlink(path.c_str());
   EXPECT_EQ(status, 0) << "128 + " << SIGXFSZ << " is death by SIGXFSZ";
+}
+
+volatile sig_atomic_t terminateSeen = 0;
+void SeeTerminate(int) {
+  terminateSeen = 1;
+}
+
+struct EndingCase {
+  int signalNumber;
+  bool ignoredAtStart;  // as nohup (SIGHUP) or a shell's background job (SIGQUIT) starts it
+};
+
+// SIGHUP and SIGQUIT do what SIGTERM does at the time they come (here: a handler, as the SDL
+// device has), so the process goes on to its usual end; started ignored, they stay ignored.
+TEST(EndingSignals, HangUpAndQuitDoWhatTerminateDoes) {
+  const EndingCase cases[] = {{SIGHUP, false}, {SIGQUIT, false}, {SIGHUP, true}, {SIGQUIT, true}};
+  for (const EndingCase& c : cases) {
+    SCOPED_TRACE(std::string(strsignal(c.signalNumber)) + (c.ignoredAtStart ? ", ignored" : ""));
+    const int status = InChild([&c] {
+      rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
+      if (c.ignoredAtStart) std::signal(c.signalNumber, SIG_IGN);
+      platform::SetUpProcess();
+      std::signal(SIGTERM, SeeTerminate);
+      errno = EDOM;
+      raise(c.signalNumber);
+      if (errno != EDOM) return 20;  // the handler kept errno
+      return terminateSeen == (c.ignoredAtStart ? 0 : 1) ? 0 : 21;
+    });
+    EXPECT_EQ(status, 0);
+  }
+  // With SIGTERM at its default, the signal ends the process as SIGTERM would.
+  const int status = InChild([] {
+    platform::SetUpProcess();
+    raise(SIGHUP);
+    return 0;
+  });
+  EXPECT_EQ(status, 128 + SIGTERM);
 }
 
 }  // namespace
