@@ -91,16 +91,7 @@ start_openbox() {
   HOME=$work XDG_CONFIG_HOME=$work/config openbox --sm-disable >>"$work/openbox.log" 2>&1 &
   openbox_pid=$!
   started+=("$openbox_pid")
-  local i
-  for i in $(seq 100); do
-    # openbox names itself (_NET_SUPPORTING_WM_CHECK) early in its start and lists its clients
-    # (_NET_CLIENT_LIST) once it has set up; a window mapped in between can be left unmanaged,
-    # unmapped for good, and the program waits for its map for ever.
-    xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q '(WINDOW)' && return 0
-    kill -0 "$openbox_pid" 2>/dev/null || fail "openbox did not start: $(cat "$work/openbox.log")"
-    sleep 0.05
-  done
-  fail "openbox did not take the screen within 5 s"
+  window_manager_ready openbox "$openbox_pid" "$work/openbox.log"
 }
 
 # start_window_manager NAME: an X11 window manager on DISPLAY (openbox, metacity, or mutter as
@@ -115,10 +106,18 @@ start_window_manager() {
   esac
   wm_pid=$!
   started+=("$wm_pid")
+  window_manager_ready "$1" "$wm_pid" "$work/wm.log"
+}
+
+# window_manager_ready NAME PID LOG: waits, at most 10 s, until the window manager lists its
+# clients (_NET_CLIENT_LIST). A window manager names itself (_NET_SUPPORTING_WM_CHECK) early in
+# its start, and openbox lists its clients once it has set up; a window mapped in between can be
+# left unmanaged, unmapped for good, and the program waits for its map for ever.
+window_manager_ready() {
   local i
   for i in $(seq 200); do
     xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q '(WINDOW)' && return 0
-    kill -0 "$wm_pid" 2>/dev/null || fail "$1 did not start: $(tail -n 5 "$work/wm.log")"
+    kill -0 "$2" 2>/dev/null || fail "$1 did not start: $(tail -n 5 "$3")"
     sleep 0.05
   done
   fail "$1 did not take the screen within 10 s"
