@@ -5,11 +5,11 @@ set -euo pipefail
 
 packages=(
   cmake make g++ pkg-config
-  libsdl2-dev libpng-dev libx11-dev libxext-dev libxrandr-dev
+  libsdl2-dev libpng-dev zlib1g-dev libgif-dev libx11-dev libxext-dev libxrandr-dev
   libwayland-dev libxkbcommon-dev sway grim wtype
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-apps x11-utils imagemagick openbox strace libxtst-dev
-  desktop-file-utils dpkg-dev file groff-base
+  desktop-file-utils dpkg-dev file groff-base pngcheck
   lintian appstream
   # The desktops the end-to-end tests run: GNOME's mutter (keys and screenshots through its
   # remote-desktop and screen-cast D-Bus API, frames over PipeWire), KDE's KWin (keys through its
