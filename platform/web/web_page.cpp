@@ -19,6 +19,13 @@ EM_JS(void, page_frame, (int x0, int y0, int x1, int y1), { Module.page.frame(x0
 EM_JS(void, page_set_picture, (const void* indices, int width, int height, const void* palette),
       { Module.page.setPicture(indices, width, height, palette); });
 EM_JS(void, page_serve_save, (), { Module.page.serveSave(); });
+EM_JS(int, page_recording_size, (), {
+  const text = Module.page.recordingText;
+  return text == null ? -1 : lengthBytesUTF8(text) + 1;
+});
+EM_JS(void, page_recording_copy, (char* out, int size),
+      { stringToUTF8(Module.page.recordingText, out, size); });
+EM_JS(void, page_refused, (const char* why), { Module.page.refused(UTF8ToString(why)); });
 EM_JS(int, page_key_down, (int virtualKey), { return Module.page.keyDown(virtualKey); });
 EM_JS(void, page_set_pointer_visible, (int visible), { Module.page.setPointerVisible(visible); });
 EM_JS(void, page_ended, (int status), { Module.page.ended(status); });
@@ -55,6 +62,17 @@ void PageSetPicture(const unsigned char* indices, int width, int height, const v
 }
 void PageServeSave() {
   page_serve_save();
+}
+bool PageRecording(std::string& text) {
+  const int size = page_recording_size();
+  if (size < 0) return false;
+  std::string buffer(static_cast<std::size_t>(size), '\0');
+  page_recording_copy(buffer.data(), size);
+  text.assign(buffer.c_str());
+  return true;
+}
+void PageRefused(const std::string& why) {
+  page_refused(why.c_str());
 }
 bool PageKeyDown(int virtualKey) {
   return page_key_down(virtualKey) != 0;

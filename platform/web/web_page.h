@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace web_device {
 
@@ -34,6 +35,11 @@ void PageSetPicture(const unsigned char* indices, int width, int height, const v
 // Between frames: when the page asked to save, the picture as shown and its key recording go to
 // it now, so that the recording ends with the frame the picture shows.
 void PageServeSave();
+
+// The key recording the page asked to replay (its text), or false when it asked for none.
+bool PageRecording(std::string& text);
+// The recording to replay is refused, for this reason: the page says so.
+void PageRefused(const std::string& why);
 
 // Whether the key with this virtual-key code is down while the page has the focus.
 bool PageKeyDown(int virtualKey);

@@ -3,19 +3,22 @@
 // program's code: it is Module.page, what the device calls (web_page.cpp), and it draws into the
 // canvas's OffscreenCanvas that the page sends.
 //
-// Messages, page to worker: {start, canvas, width, height, canvasWidth, canvasHeight, hidden}
-// once, {keys, down, serial} on every change of the keys down, {size, width, height} when the
-// canvas's device pixels change, {save}, {hidden, value} when the page is hidden or shown. Worker
-// to page: {screen, width, height}, {frame, keysRead, changed: [x0, y0, x1, y1] of the
-// picture}, {pointer, visible}, {picture, name, width, height, indices, colours, recording},
-// {ended, status}, {stopped, what}. A save asked for while the program runs is served between
-// two of its frames (serveSave), so that the key recording ends with the frame the picture shows.
+// Messages, page to worker: {start, canvas, width, height, canvasWidth, canvasHeight, hidden,
+// recording} once (recording: a key recording's text to replay first, or null), {keys, down,
+// serial} on every change of the keys down, {size, width, height} when the canvas's device pixels
+// change, {save}, {share}, {hidden, value} when the page is hidden or shown. Worker to page:
+// {screen, width, height}, {frame, keysRead, changed: [x0, y0, x1, y1] of the picture}, {pointer,
+// visible}, {picture, name, width, height, indices, colours, recording}, {shared, recording},
+// {refused, why} (the recording to replay is no recording), {ended, status}, {stopped, what}. A
+// save or share asked for while the program runs is served between two of its frames
+// (serveSave), so that the key recording ends with the frame the picture shows.
 Module.page = (() => {
   let canvas = null, context = null;
   let down = new Uint8Array(256);  // the keys down on the page (counted while it had the focus)
   let keysSerial = 0;              // which of the page's key states that is
   let picture = null;              // where the device keeps the picture as last shown
   let saveWanted = false;          // a save waits for the end of the frame that runs
+  let shareWanted = false;         // and so does a share
   let ended = false;
 
   // The program starts once the page has sent the canvas.
@@ -35,6 +38,7 @@ Module.page = (() => {
       page.pageHidden = m.hidden;
       page.canvasWidth = m.canvasWidth;
       page.canvasHeight = m.canvasHeight;
+      page.recordingText = m.recording ?? null;
       if (waiting) removeRunDependency('page');
     } else if (m.keys) {
       down = m.down;
@@ -44,6 +48,11 @@ Module.page = (() => {
         sendPicture();
       else
         saveWanted = true;
+    } else if (m.share) {
+      if (ended)
+        sendRecording();
+      else
+        shareWanted = true;
     } else if (m.hidden) {
       page.pageHidden = m.value;
     } else if (m.size) {
@@ -69,6 +78,10 @@ Module.page = (() => {
     postMessage(
         {picture: true, name, width, height, indices, colours, recording},
         [indices.buffer, colours.buffer]);
+  }
+
+  function sendRecording() {
+    postMessage({shared: true, recording: UTF8ToString(Module._spray_recording_text())});
   }
 
   // The canvas's RGBA pixels as an ImageData over the program's memory: made once for each size,
@@ -119,17 +132,18 @@ Module.page = (() => {
     setPointerVisible(visible) { postMessage({pointer: true, visible: !!visible}); },
 
     serveSave() {
-      if (!saveWanted) return;
-      saveWanted = false;
-      sendPicture();
+      if (saveWanted) sendPicture();
+      if (shareWanted) sendRecording();
+      saveWanted = shareWanted = false;
     },
+
+    // The recording to replay, read by the program's start (web_start.cpp).
+    recordingText: null,
+    refused(why) { postMessage({refused: true, why}); },
 
     ended(status) {
       ended = true;
-      if (saveWanted) {
-        saveWanted = false;
-        sendPicture();
-      }
+      page.serveSave();
       postMessage({ended: true, status});
     },
   };

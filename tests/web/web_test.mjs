@@ -7,7 +7,7 @@ import {execFileSync} from 'node:child_process';
 import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {inflateSync} from 'node:zlib';
+import {deflateSync, inflateSync} from 'node:zlib';
 
 import {canvasShot, comparePng, openBrowser, waitForFrames} from './browser.mjs';
 
@@ -112,6 +112,24 @@ function assertReplaysToItself(png, what) {
     rmSync(folder, {recursive: true, force: true});
   }
 }
+
+// The number of frames a saved picture's recording holds.
+function recordedFrames(png) {
+  const text = inflateSync(pngChunks(png).zTXt[0].subarray(17)).toString('latin1');
+  return Number(text.match(/\nframes (\d+)\n/)[1]);
+}
+
+// Drops a file with these bytes on the page, as a person drags it from a folder.
+function dropFile(page, name, bytes) {
+  return page.evaluate(([name, bytes]) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([new Uint8Array(bytes)], name, {type: 'image/png'}));
+    document.body.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true}));
+  }, [name, Array.from(bytes)]);
+}
+
+// What the page says of a replay it could not make.
+const sharedText = (page) => page.locator('#shared');
 
 // Waits until `frames` more frames of the program have been put.
 async function waitFramesMore(page, frames) {
@@ -659,6 +677,68 @@ const checks = {
     await waitForFrames(page, 5);
     assert.equal(await page.evaluate(() => window.spray.page.status), null);
     await notice.waitFor({state: 'hidden', timeout: 3000});
+    assert.deepEqual(errors, []);
+  },
+
+  // A saved picture dropped on a fresh page paints again to that picture (then the toy goes on
+  // live: only the brush's 8 x 8 box sprays on); Share after the end gives a link that, opened
+  // in a fresh page, paints exactly the picture saved then. A file or link that is no recording
+  // is said so in the page.
+  async replay({page, url, errors}) {
+    await page.goto(url);
+    await waitForFrames(page, 10);
+    await page.keyboard.down('ArrowRight');
+    await waitFramesMore(page, 30);
+    await page.keyboard.up('ArrowRight');
+    await page.keyboard.press('c');
+    await page.keyboard.down('ArrowDown');
+    await waitFramesMore(page, 20);
+    await page.keyboard.up('ArrowDown');
+    const first = await savedPicture(page);
+    const frames = recordedFrames(first);
+    assert.ok(frames > 50, `${frames} frames recorded`);
+
+    await page.goto('about:blank');
+    await page.goto(url);
+    await waitForFrames(page, 5);
+    await dropFile(page, 'first.png', first);
+    await waitForFrames(page, frames + 5, 20000);
+    const replayed = await comparePng(page, first, await canvasShot(page));
+    assert.ok(replayed.differing <= 64, `the dropped picture: ${JSON.stringify(replayed)}`);
+
+    await page.keyboard.down('Escape');
+    await ended(page);
+    await page.keyboard.up('Escape');
+    const last = await savedPicture(page);
+    assert.ok(recordedFrames(last) > frames, 'the replay went on live');
+    await page.getByRole('button', {name: 'Share a link'}).click();
+    await page.waitForFunction(() => window.spray.page.sharedLink !== null, null, {timeout: 5000});
+    const link = await page.evaluate(() => window.spray.page.sharedLink);
+    assert.ok(link.startsWith(url + '#replay='), link);
+    assert.equal(await page.evaluate(() => location.href), link, 'the address is the link');
+
+    await page.goto('about:blank');
+    await page.goto(link);
+    await ended(page);
+    assert.equal(await page.evaluate(() => window.spray.page.status), 0);
+    const linked = await comparePng(page, last, await canvasShot(page));
+    assert.equal(linked.differing, 0, `the shared link: first difference at ${linked.first}`);
+
+    await page.goto('about:blank');
+    await page.goto(url);
+    await waitForFrames(page, 5);
+    await dropFile(page, 'notes.png', Buffer.from('just some text\n'));
+    await sharedText(page).waitFor({state: 'visible', timeout: 3000});
+    assert.equal(await sharedText(page).textContent(), 'notes.png: it is not a PNG file');
+    assert.equal(await page.evaluate(() => window.spray.page.status), null, 'the toy goes on');
+
+    const notSpray = deflateSync(Buffer.from('hello\n')).toString('base64url');
+    await page.goto('about:blank');
+    await page.goto(url + '#replay=' + notSpray);
+    await ended(page);
+    assert.equal(
+        await page.locator('#ended-text').textContent(),
+        'The link: its recording is not in spray\'s format');
     assert.deepEqual(errors, []);
   },
 

@@ -8,6 +8,9 @@
 // - The Colour and End buttons hold C and Escape while pressed (at least for one frame).
 // - When the program ends, the canvas keeps the last picture and the page says so; Start again
 //   starts a new program in place, on a new canvas (from the service worker's copies offline).
+// - Open (or a picture dropped on the page) paints a picture spray saved again from its start
+//   and goes on live (replay.js); Share puts the recording into the page's address (#replay=...),
+//   which paints it again when opened. A picture or link that cannot be replayed is said so.
 // - While the page is hidden the program pauses; opened from a file, the page says how to serve
 //   it.
 //
@@ -83,8 +86,68 @@ spray.page = (() => {
     keys.releaseAll();
     canvas.classList.remove('no-pointer');
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
-    showEnd(
-        status === 0 ? 'The toy has ended.' : 'The toy could not start (status ' + status + ').');
+    if (refusal !== null)
+      showEnd(refusal);
+    else
+      showEnd(
+          status === 0 ? 'The toy has ended.' : 'The toy could not start (status ' + status + ').');
+  }
+
+  // ---- replays: Open, a dropped picture, Share, a shared link ----
+
+  let replayName = null;  // what the replayed recording came from, for a refusal
+  let refusal = null;     // why it cannot be replayed
+  const sharedText = document.getElementById('shared');
+  const mostLinkLength = 2000;  // what common chat programs take
+
+  function say(text) {
+    sharedText.textContent = text;
+    sharedText.hidden = false;
+    announce.textContent = text;
+  }
+
+  async function openPicture(file) {
+    let text;
+    try {
+      if (file.size > spray.replay.mostFileBytes)
+        throw new Error('it is too large for a picture of spray (at most 64 MiB)');
+      text = await spray.replay.fromPng(new Uint8Array(await file.arrayBuffer()));
+    } catch (error) {
+      say(file.name + ': ' + error.message);
+      return;
+    }
+    startAgain(text, file.name);
+  }
+
+  const openFile = document.getElementById('open-file');
+  document.getElementById('open').addEventListener('click', () => openFile.click());
+  openFile.addEventListener('change', () => {
+    if (openFile.files.length > 0) openPicture(openFile.files[0]);
+    openFile.value = '';
+  });
+  document.addEventListener('dragover', (event) => event.preventDefault());
+  document.addEventListener('drop', (event) => {
+    event.preventDefault();
+    const file = event.dataTransfer?.files[0];
+    if (file) openPicture(file);
+  });
+
+  document.getElementById('share').addEventListener('click', () => {
+    if (worker) worker.postMessage({share: true});
+  });
+  async function shared(recording) {
+    const address = await spray.replay.link(recording);
+    if (address.length > mostLinkLength) {
+      say('The painting is too long for a link (' + address.length +
+          ' characters; chat programs take about ' + mostLinkLength +
+          '): save the picture instead.');
+      return;
+    }
+    history.replaceState(null, '', address);
+    page.sharedLink = address;
+    navigator.clipboard?.writeText(address).catch(() => {});
+    say('The link to this painting is the page\'s address now (' + address.length +
+        ' characters), and copied where the browser allows.');
   }
 
   // ---- the worker's messages ----
@@ -104,6 +167,10 @@ spray.page = (() => {
       canvas.classList.toggle('no-pointer', !m.visible);
     } else if (m.picture) {
       spray.save.download(m);
+    } else if (m.shared) {
+      shared(m.recording);
+    } else if (m.refused) {
+      refusal = replayName + ': ' + m.why;
     } else if (m.ended) {
       ended(m.status);
     } else if (m.stopped) {
@@ -118,8 +185,9 @@ spray.page = (() => {
 
   // ---- starting ----
 
-  // A page from a file may start no worker: it says how to serve it instead.
-  function start() {
+  // A page from a file may start no worker: it says how to serve it instead. `recording`: a key
+  // recording's text to replay first, or null.
+  function start(recording = null) {
     if (location.protocol === 'file:') {
       document.getElementById('serve').hidden = false;
       return;
@@ -141,7 +209,8 @@ spray.page = (() => {
           height: Math.round(innerHeight * ratio),
           canvasWidth: spray.layout.canvasSize()[0],
           canvasHeight: spray.layout.canvasSize()[1],
-          hidden: document.hidden
+          hidden: document.hidden,
+          recording
         },
         [offscreen]);
   }
@@ -166,9 +235,10 @@ spray.page = (() => {
     navigator.serviceWorker?.register('sw.js').catch(() => {});
   }
 
-  // A new program on a new canvas (the last one's drawing belongs to the ended worker).
-  function startAgain() {
-    worker.terminate();
+  // A new program on a new canvas (the last one's drawing belongs to the ended worker), replaying
+  // `recording` (named `name`) first when given.
+  function startAgain(recording = null, name = null) {
+    worker?.terminate();
     worker = null;
     keys.releaseAll();
     spray.steer.reset();
@@ -179,9 +249,12 @@ spray.page = (() => {
     notice.hidden = true;
     announce.textContent = '';
     Object.assign(page, {framesShown: 0, firstFrameMs: null, status: null, keysRead: 0});
-    start();
+    replayName = name;
+    refusal = null;
+    sharedText.hidden = true;
+    start(recording);
   }
-  document.getElementById('again').addEventListener('click', startAgain);
+  document.getElementById('again').addEventListener('click', () => startAgain());
 
   const page = {
     framesShown: 0,      // frames of the program the worker has put on the canvas
@@ -192,7 +265,17 @@ spray.page = (() => {
     get keysSent() { return keys.serial; },  // the key states sent to the worker, numbered from 1
     pictureSize: spray.layout.pictureSize,
     keyDown: keys.keyDown,
+    sharedLink: null,  // the last link Share made
   };
-  start();
+  // Opened by a shared link: its recording is replayed first.
+  if (location.hash.startsWith('#replay=')) {
+    replayName = 'The link';
+    spray.replay.fromLink(location.hash).then((text) => start(text), (error) => {
+      start();
+      say(replayName + ': ' + error.message);
+    });
+  } else {
+    start();
+  }
   return page;
 })();

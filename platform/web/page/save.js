@@ -70,5 +70,5 @@ spray.save = (() => {
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   }
 
-  return {download};
+  return {download, crc32, deflate};
 })();
