@@ -1,8 +1,7 @@
 // The legend: the toy's keys (and touch, on a touch screen, and game controllers) beside or below
 // the picture. Shown on a first visit until the toy is used (a key of the toy held, by the
 // keyboard, a finger, the mouse or a button), when it fades; and again on request: the ? button
-// or H. Where the controls have no room for it, it is shown over the picture, only on request or
-// until the toy is first used.
+// or H. Where the controls have no room for it, it is shown over the picture only on request.
 'use strict';
 window.spray ??= {};
 spray.legend = (() => {
@@ -15,20 +14,24 @@ spray.legend = (() => {
   } catch {
     // no storage here (a private window may refuse it): every visit is a first one
   }
-  let shown = false;
+  const controls = document.getElementById('controls');
+  // Shown: on a first visit (but not over the picture), or when asked for (wherever it goes).
+  const seen = () => legend.classList.contains('asked') ||
+      (legend.classList.contains('first') && !controls.classList.contains('cramped'));
 
-  function show(yes) {
-    shown = yes;
-    legend.classList.toggle('shown', yes);
-    button.setAttribute('aria-expanded', String(yes));
+  function show(yes, asked) {
+    legend.classList.toggle('first', yes && !asked);
+    legend.classList.toggle('asked', yes && asked);
+    button.setAttribute('aria-expanded', String(seen()));
   }
-  show(firstVisit);
-  button.addEventListener('click', () => show(!shown));
+  const toggle = () => show(!seen(), true);
+  show(firstVisit, false);
+  button.addEventListener('click', toggle);
   button.addEventListener('mousedown', (event) => event.preventDefault());  // keep the focus
 
   return {
-    toggle: () => show(!shown),
-    shown: () => shown,
+    toggle,
+    shown: seen,
     // The toy has been used: a first visit's legend fades, and later visits start without it.
     used() {
       if (!firstVisit) return;
@@ -38,7 +41,7 @@ spray.legend = (() => {
       } catch {
         // as above
       }
-      show(false);
+      if (!legend.classList.contains('asked')) show(false, false);
     },
   };
 })();
