@@ -8,7 +8,8 @@
 // for Alt+Enter, window_icon, save_picture with picture_file and png/ for F12, x11_full_screen,
 // window_surface with pixel_format, x11_present and wayland_present (with device_pixels) for the
 // memory frames are drawn into, x11_screen_size for a changed screen, wayland_keymap_guard for
-// keyboards that arrive without a usable keymap) around one private struct of SDL state
+// keyboards that arrive without a usable keymap, wayland_keymap_release for the keymaps SDL
+// replaces) around one private struct of SDL state
 // (sdl_state.h); this file wires them into the core's device table (device.h).
 //
 // What it deliberately does not do: keep any window-system or DirectDraw rule (the core does),
