@@ -7,11 +7,10 @@
 // is never lost whatever the program does with the message. Two keys belong to the device itself
 // and are acted on here, whatever the program reads: Alt+Enter switches between full screen and a
 // window (window_mode.cpp), F12 saves the picture (save_picture.cpp). A change of the X screen's
-// size is followed (x11_screen_size.cpp). Every other event is dropped.
+// size is followed (window_system.h). Every other event is dropped.
 #include <SDL.h>
 
 #include "sdl_state.h"
-#include "x11_screen_size.h"
 
 namespace sdl_device {
 namespace {
@@ -85,8 +84,8 @@ bool NextEvent(platform::DesktopEvent& event, std::uintptr_t& windowId) {
           SavePicture();
         break;
       case SDL_SYSWMEVENT:
-        X11FollowScreenSize(e.syswm.msg,
-                            s.screenTaken && !s.windowed ? PresentedWindow() : nullptr);
+        s.system->ScreenEvent(e.syswm.msg,
+                              s.screenTaken && !ShownInWindow() ? PresentedWindow() : nullptr);
         break;
       default:
         break;

@@ -1,12 +1,11 @@
 // Putting the picture on the window: the presenter (picture/presenter.h) diffs each frame against
-// the picture shown and converts only what changed into the memory the window's picture lives in
-// (window_surface.cpp), which is then sent to the display server. The window surface is plain
-// memory sent with no GL context, and nothing waits for the display's refresh.
+// the picture shown and converts only what changed into the memory the window's picture lives in,
+// which the window system (window_system.h) gives and sends to the display server. Nothing waits
+// for the display's refresh.
 #include <SDL.h>
 
 #include "device_settings.h"
 #include "sdl_state.h"
-#include "x11_present.h"
 
 namespace sdl_device {
 namespace {
@@ -18,24 +17,28 @@ class WindowOutput final : public picture::Output {
 
   bool Memory(picture::PixelMemory& memory, bool& fresh) override {
     auto& s = State();
-    SDL_Surface* surface = window_ != nullptr ? WindowSurface(window_) : nullptr;
+    if (window_ == nullptr || s.system == nullptr) return false;
+    picture::ChannelMasks channels{0, 0, 0};
+    std::string why;
+    SDL_Surface* surface = s.system->PictureMemory(window_, channels, why);
     if (surface == nullptr) return false;
-    fresh = surface != s.surface;
-    s.surface = surface;
+    fresh = surface != s.drawnInto;
+    s.drawnInto = surface;
     memory = picture::PixelMemory{static_cast<std::uint8_t*>(surface->pixels),
                                   surface->pitch,
                                   surface->w,
                                   surface->h,
                                   surface->format->BytesPerPixel,
-                                  SurfaceChannels(surface)};
+                                  channels};
     return true;
   }
 
   void Send(const picture::Rect* rects, int count) override {
-    if (count == 0) SendWindowSurface(window_, nullptr, 0);
+    WindowSystem& system = *State().system;
+    if (count == 0) system.Send(window_, nullptr, 0);
     for (int i = 0; i < count; ++i) {
       const SDL_Rect rect{rects[i].x, rects[i].y, rects[i].w, rects[i].h};
-      SendWindowSurface(window_, &rect, 1);
+      system.Send(window_, &rect, 1);
     }
   }
 
@@ -52,11 +55,17 @@ picture::Presenter& ScaledPresenter() {
 
 }  // namespace
 
-void ForgetSurface() {
+void DropPictureMemory() {
   auto& s = State();
-  X11Release();
-  s.surface = nullptr;
+  if (s.system != nullptr) s.system->DropPictureMemory();
+  s.drawnInto = nullptr;
   s.presenter.ForgetMemory();
+}
+
+bool MakePictureMemory(SDL_Window* window, std::string& why) {
+  DropPictureMemory();
+  picture::ChannelMasks channels{0, 0, 0};
+  return State().system->PictureMemory(window, channels, why) != nullptr;
 }
 
 void RedrawAll() {
@@ -70,7 +79,7 @@ void RedrawAll() {
 void Show(const platform::Frame& frame) {
   const picture::ShownPicture& shown = State().presenter.Shown();
   if (frame.pixels != nullptr && (frame.width != shown.Width() || frame.height != shown.Height()))
-    ForgetSurface();
+    DropPictureMemory();
   WindowOutput output(PresentedWindow());
   ScaledPresenter().Show(frame, output);
 }

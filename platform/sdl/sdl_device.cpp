@@ -2,15 +2,12 @@
 //
 // What it is for: the spray program a person runs. Windows are SDL windows, taking the screen is
 // desktop full screen with the picture enlarged in whole-number steps (or as the start-up
-// options say: core/device_settings.h), frames go to the window's surface, keys come from SDL's
-// keyboard state and the desktop's close requests from its events. The device's services live in
-// one file each (video, present with picture_layout and sharp_fit, keyboard, events, window_mode
-// for Alt+Enter, window_icon, save_picture with picture_file and png/ for F12, x11_full_screen,
-// window_surface with pixel_format, x11_present and wayland_present (with device_pixels) for the
-// memory frames are drawn into, x11_screen_size for a changed screen, wayland_keymap_guard for
-// keyboards that arrive without a usable keymap, wayland_keymap_release for the keymaps SDL
-// replaces) around one private struct of SDL state
-// (sdl_state.h); this file wires them into the core's device table (device.h).
+// options say: core/device_settings.h), frames go to the window's memory through the picture
+// module's presenter (picture/), keys come from SDL's keyboard state and the desktop's close
+// requests from its events. Each service is a file of its own around the device's state
+// (sdl_state.h); what differs between X11 and Wayland lives in x11/ and wayland/, behind the one
+// window system chosen for SDL's driver (window_system.h). This file wires the services into the
+// core's device table (device.h).
 //
 // What it deliberately does not do: keep any window-system or DirectDraw rule (the core does),
 // change the monitor's mode, wait for the display's refresh, or wait for a window manager.

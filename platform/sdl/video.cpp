@@ -3,23 +3,20 @@
 // Video comes up on first need (the desktop's size is asked before any window exists) and goes
 // down again once no window is open and the screen is given back, so the desktop is left as it
 // was. Taking the screen is SDL's desktop full screen: the window covers the monitor at its own
-// mode, and the picture is enlarged on it (present.cpp); the monitor's mode is never changed.
-// Alt+Enter (or --window, from the start) may show the taken screen in a window instead
+// mode, and the picture is enlarged on it (picture/presenter.h); the monitor's mode is never
+// changed. Alt+Enter (or --window, from the start) may show the taken screen in a window instead
 // (window_mode.cpp); the pointer is then always shown, whatever the program chose for full screen.
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "device_settings.h"
 #include "sdl_state.h"
 #include "session_bus.h"
-#include "wayland_present.h"
 #include "win/messages.h"
 #include "window_icon.h"
-#include "x11_screen_size.h"
 
 namespace sdl_device {
 namespace {
@@ -27,14 +24,6 @@ namespace {
 bool EnvironmentHas(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
-}
-
-// Drivers whose window surface is plain memory sent by the driver itself (shared-memory X images
-// on X11). Elsewhere SDL backs the window surface with a renderer, which it may then choose.
-bool HasPlainFramebuffer(const char* driver) {
-  for (const char* name : {"x11", "offscreen", "dummy"})
-    if (driver != nullptr && std::strcmp(driver, name) == 0) return true;
-  return false;
 }
 
 SDL_Window* FindWindow(std::uintptr_t id) {
@@ -53,22 +42,15 @@ bool CoversTheDisplay(const platform::WindowDescription& description) {
          description.height == bounds.h;
 }
 
-OpenedWindow* FindOpened(std::uintptr_t id) {
-  for (auto& w : State().windows)
-    if (w.id == id) return &w;
-  return nullptr;
-}
-
 void QuitVideoIfUnused() {
   auto& s = State();
   if (!s.videoUp || !s.windows.empty() || s.screenTaken) return;
-  ForgetSurface();
-  EndWaylandPresent();
+  DropPictureMemory();
+  s.system.reset();
   // All of SDL, not only video: the device is SDL's one user, and only a full quit closes SDL's
   // session-bus connection.
   SDL_Quit();
   s.videoUp = false;
-  s.ownX11Present = false;
 }
 
 }  // namespace
@@ -100,10 +82,7 @@ bool EnsureVideo(std::string& why) {
           "\" (SDL: " + SDL_GetError() + ")";
     return false;
   }
-  // No GL context behind the window surface where the driver sends plain memory itself: for an
-  // 8 x 8 box per frame that is many times faster and much smaller.
-  if (HasPlainFramebuffer(SDL_GetCurrentVideoDriver()))
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  s.system = MakeWindowSystem();
   // Keys are read as states, never as text; pointer motion is of no interest.
   SDL_StopTextInput();
   SDL_EventState(SDL_TEXTINPUT, SDL_IGNORE);
@@ -131,8 +110,8 @@ bool OpenWindow(const platform::WindowDescription& description, std::string& why
   if (description.exStyle & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   const bool visible = (description.style & WS_VISIBLE) != 0;
   // A pop-up over the whole display looks exactly like a full-screen window, and is one for the
-  // desktop from the start: its state is written before it is first shown, so no window manager
-  // is waited for, now or when the screen is taken (x11_full_screen.cpp).
+  // desktop from the start: on X11 its state is written before it is first shown, so no window
+  // manager is waited for, now or when the screen is taken (x11/x11_full_screen.cpp).
   // Started with --window, it is never full screen at the start: Alt+Enter's window follows when
   // the screen is taken.
   const bool fullScreen =
@@ -146,15 +125,14 @@ bool OpenWindow(const platform::WindowDescription& description, std::string& why
     return false;
   }
   SetToyIcon(window);
-  if (fullScreen && !MarkFullScreenBeforeShown(window))
-    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);  // other drivers: SDL's own
+  if (fullScreen) s.system->FullScreenFromTheStart(window);
   if (visible) SDL_ShowWindow(window);
-  s.windows.push_back({description.id, window, fullScreen});
+  s.windows.push_back({description.id, window});
   ShowPointerAsWanted();
   if (visible) {
     SDL_RaiseWindow(window);  // a new visible window comes to the front with the keyboard
     if (PresentedWindow() == window) {
-      ForgetSurface();
+      DropPictureMemory();
       RedrawAll();  // black, as the class's background
     }
   }
@@ -166,8 +144,8 @@ void CloseWindow(std::uintptr_t id) {
   auto it = std::find_if(s.windows.begin(), s.windows.end(),
                          [id](const OpenedWindow& w) { return w.id == id; });
   if (it == s.windows.end()) return;
-  if (PresentedWindow() == it->window) ForgetSurface();  // the surface dies with the window
-  ForgetWaylandWindow(it->window);
+  if (PresentedWindow() == it->window) DropPictureMemory();  // it dies with the window
+  s.system->ForgetWindow(it->window);
   SDL_DestroyWindow(it->window);
   s.windows.erase(it);
   QuitVideoIfUnused();
@@ -181,7 +159,7 @@ void SetPointerVisible(bool visible) {
 
 void ShowPointerAsWanted() {
   auto& s = State();
-  if (s.videoUp) SDL_ShowCursor(s.pointerVisible || s.windowed ? SDL_ENABLE : SDL_DISABLE);
+  if (s.videoUp) SDL_ShowCursor(s.pointerVisible || ShownInWindow() ? SDL_ENABLE : SDL_DISABLE);
 }
 
 bool TakeScreen(std::uintptr_t windowId, int width, int height, int bitsPerPixel,
@@ -196,28 +174,25 @@ bool TakeScreen(std::uintptr_t windowId, int width, int height, int bitsPerPixel
     why = "only a palette picture of 8 bits per pixel can be shown";
     return false;
   }
-  if (!CanPresent(window, why)) return false;
-  if (s.windowed)
+  if (!MakePictureMemory(window, why)) return false;
+  if (ShownInWindow())
     if (SDL_Window* shownInWindow = FindWindow(s.screenWindow)) EndWindowMode(shownInWindow);
   // Started with --window: the screen is shown in the window Alt+Enter gives, never full screen.
   const bool inWindow = platform::CurrentDeviceSettings().startInWindow;
   // The program's window is full screen from its creation (OpenWindow), unless it is to start in
   // a window; any other is made so now.
-  OpenedWindow* opened = FindOpened(windowId);
-  const bool wasFullScreen = opened->fullScreen;
-  if (!wasFullScreen && !inWindow && !AskFullScreen(window, true, why)) {
+  const bool wasFullScreen = s.system->IsFullScreen(window);
+  if (!wasFullScreen && !inWindow && !s.system->SetFullScreen(window, true, why)) {
     why = "cannot take the screen: " + why;
     return false;
   }
-  if (!inWindow) opened->fullScreen = true;
-  s.leaveFullScreenOnRelease = !wasFullScreen;
-  X11WatchScreenSize(window);
+  s.fullScreenBeforeTaken = wasFullScreen;
+  s.system->FollowScreen(window);
   s.screenTaken = true;
   s.screenWindow = windowId;
-  s.windowed = false;
   ShowPointerAsWanted();
   s.presenter.Start(width, height);
-  ForgetSurface();
+  DropPictureMemory();
   if (inWindow)
     ToggleWindowMode();  // drawn once the desktop's events are read
   else
@@ -230,33 +205,26 @@ void ReleaseScreen() {
   if (!s.screenTaken) return;
   if (SDL_Window* window = FindWindow(s.screenWindow)) {
     // The window goes back to how it was before the screen was taken.
-    const bool wasWindowed = s.windowed;
-    if (wasWindowed) EndWindowMode(window);
-    if (s.leaveFullScreenOnRelease)
-      SetFullScreen(s.screenWindow, false);
-    else if (wasWindowed)
-      SetFullScreen(s.screenWindow, true);
-    ForgetSurface();
+    if (ShownInWindow()) {
+      EndWindowMode(window);
+      if (s.fullScreenBeforeTaken) SetFullScreen(window, true);
+    } else if (!s.fullScreenBeforeTaken) {
+      SetFullScreen(window, false);
+    }
+    DropPictureMemory();
   }
-  s.leaveFullScreenOnRelease = false;
+  s.fullScreenBeforeTaken = false;
   s.screenTaken = false;
   s.screenWindow = 0;
-  s.windowed = false;
   ShowPointerAsWanted();
   QuitVideoIfUnused();
 }
 
-bool SetFullScreen(std::uintptr_t id, bool on) {
-  OpenedWindow* opened = FindOpened(id);
-  if (opened == nullptr) return false;
-  if (opened->fullScreen == on) return true;
+bool SetFullScreen(SDL_Window* window, bool on) {
   std::string why;
-  if (!AskFullScreen(opened->window, on, why)) {
-    std::fprintf(stderr, "spray: cannot %s full screen: %s\n", on ? "go to" : "leave", why.c_str());
-    return false;
-  }
-  opened->fullScreen = on;
-  return true;
+  if (State().system->SetFullScreen(window, on, why)) return true;
+  std::fprintf(stderr, "spray: cannot %s full screen: %s\n", on ? "go to" : "leave", why.c_str());
+  return false;
 }
 
 bool IsOwnWindow(Uint32 sdlWindowId, std::uintptr_t& id) {

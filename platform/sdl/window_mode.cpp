@@ -20,6 +20,19 @@ namespace {
 constexpr Uint32 kLookFlags =
     SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALWAYS_ON_TOP;
 
+// The taken screen shown in a window on the desktop instead of full screen, and the window's
+// border, resize and on-top flags and its place as they were in full screen.
+struct WindowMode {
+  bool windowed = false;
+  Uint32 fullScreenLook = 0;
+  SDL_Rect fullScreenPlace{0, 0, 0, 0};
+};
+
+WindowMode& Mode() {
+  static WindowMode mode;
+  return mode;
+}
+
 // The desktop area free of panels on the window's monitor; the monitor itself when unknown.
 SDL_Rect UsableArea(SDL_Window* window) {
   SDL_Rect area{0, 0, 0, 0};
@@ -37,10 +50,8 @@ void EnterWindow(SDL_Window* window) {
   SDL_Rect place;
   SDL_GetWindowPosition(window, &place.x, &place.y);
   SDL_GetWindowSize(window, &place.w, &place.h);
-  if (!SetFullScreen(s.screenWindow, false)) return;
-  s.fullScreenLook = look;
-  s.fullScreenPlace = place;
-  s.windowed = true;
+  if (!SetFullScreen(window, false)) return;
+  Mode() = WindowMode{true, look, place};
   SDL_SetWindowAlwaysOnTop(window, SDL_FALSE);
   SDL_SetWindowBordered(window, SDL_TRUE);
   SDL_SetWindowResizable(window, SDL_TRUE);
@@ -57,13 +68,17 @@ void EnterWindow(SDL_Window* window) {
 
 void EnterFullScreen(SDL_Window* window) {
   EndWindowMode(window);
-  if (!SetFullScreen(State().screenWindow, true)) EnterWindow(window);  // a window still shows it
+  if (!SetFullScreen(window, true)) EnterWindow(window);  // a window still shows it
 }
 
 }  // namespace
 
+bool ShownInWindow() {
+  return Mode().windowed;
+}
+
 void EndWindowMode(SDL_Window* window) {
-  auto& s = State();
+  WindowMode& s = Mode();
   if (!s.windowed) return;
   s.windowed = false;
   SDL_SetWindowResizable(window, (s.fullScreenLook & SDL_WINDOW_RESIZABLE) ? SDL_TRUE : SDL_FALSE);
@@ -81,12 +96,12 @@ void ToggleWindowMode() {
   SDL_Window* window = s.screenTaken ? PresentedWindow() : nullptr;
   if (window == nullptr || s.presenter.Shown().Width() <= 0 || s.presenter.Shown().Height() <= 0)
     return;
-  if (s.windowed)
+  if (ShownInWindow())
     EnterFullScreen(window);
   else
     EnterWindow(window);
   ShowPointerAsWanted();
-  ForgetSurface();
+  DropPictureMemory();
   s.exposePending = true;
 }
 

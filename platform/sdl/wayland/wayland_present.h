@@ -10,9 +10,6 @@
 
 namespace sdl_device {
 
-// Whether the window's pixels go through this file: SDL's video driver is Wayland.
-bool PresentsOnWayland();
-
 // A surface of the window's size in device pixels over a buffer the compositor does not hold,
 // with every pixel as last sent; null when none can be had. The same SDL_Surface is handed out
 // until the size changes, its pixels pointing at whichever buffer is free.

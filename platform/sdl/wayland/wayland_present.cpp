@@ -11,7 +11,7 @@
 //
 // What it deliberately does not do: the window itself (shell surface, full screen, keyboard and
 // focus stay SDL's), wait for the compositor's frame callbacks (the program's pauses pace it), or
-// convert pixels (present.cpp draws into the SDL_Surface handed out, as it does on X11).
+// convert pixels (the presenter draws into the SDL_Surface handed out, as it does on X11).
 //
 // The buffer is in device pixels, so the picture stays sharp (device_pixels.h): SDL's window size
 // in pixels, with wl_surface_set_buffer_scale at a whole-number output scale, and through the
@@ -58,7 +58,7 @@ struct WaylandPresenter {
   int scale = 1, sentScale = 0;
   std::array<ShmBuffer, kMostBuffers> buffers;
   int count = 0;
-  int handedOut = -1;  // given to present.cpp, not sent yet
+  int handedOut = -1;  // handed out to be drawn into, not sent yet
   int lastSent = -1;
   SDL_Surface* view = nullptr;
 };
@@ -216,11 +216,6 @@ int FreeBuffer() {
 
 }  // namespace
 
-bool PresentsOnWayland() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  return driver != nullptr && std::strcmp(driver, "wayland") == 0;
-}
-
 SDL_Surface* WaylandSurface(SDL_Window* window) {
   auto& p = Presenter();
   if (window != p.window) {
@@ -267,10 +262,7 @@ void SendWaylandSurface(SDL_Window* window, const SDL_Rect* rects, int count) {
   for (int i = 0; i < std::max(count, 1); ++i) {
     const SDL_Rect& r = count > 0 ? rects[i] : whole;
     if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(p.surface)) >= 4)
-      if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(p.surface)) >= 4)
-        wl_surface_damage_buffer(p.surface, r.x, r.y, r.w, r.h);
-      else  // an older surface takes damage in its own coordinates only: all of it
-        wl_surface_damage(p.surface, 0, 0, INT32_MAX, INT32_MAX);
+      wl_surface_damage_buffer(p.surface, r.x, r.y, r.w, r.h);
     else  // an older surface takes damage in its own coordinates: whole blocks of the scale
       wl_surface_damage(p.surface, r.x / p.scale, r.y / p.scale, (r.w + p.scale - 1) / p.scale + 1,
                         (r.h + p.scale - 1) / p.scale + 1);

@@ -2,9 +2,9 @@
 // visual and put on the window with XShmPutImage (or XPutImage).
 //
 // What it is for: X screens that SDL 2.26 cannot give a window surface, above all 30-bit ones
-// (10 bits a channel, which SDL has no pixel format for); present.cpp uses it only where SDL's
-// window surface is refused or is no true-colour one. The surface present.cpp draws into is the
-// image's memory, so drawing is the same as on SDL's surface: only the changed box is sent, one
+// (10 bits a channel, which SDL has no pixel format for); the X11 window system uses it only where
+// SDL's window surface is refused or is no true-colour one. The surface the presenter draws into is
+// the image's memory, so drawing is the same as on SDL's surface: only the changed box is sent, one
 // request a frame. The image is in memory shared with the server (XShm) where the server offers
 // it, as SDL's window surface is, and each frame then waits for the server's answer before that
 // memory is written again; otherwise it is plain memory in this machine's byte order, sent in the

@@ -1,0 +1,55 @@
+// What the device does differently on each of SDL's video drivers: where a window's picture is
+// drawn and how it is sent, how a window takes full screen and gives it back, and following a
+// change of the screen.
+//
+// One window system is chosen when video comes up, from the driver SDL took (the only place the
+// driver is asked): X11 (x11/), Wayland (wayland/), or SDL's own ways for any other driver
+// (dummy, offscreen), which this class gives. Each keeps its own state.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "pixel_format.h"
+
+namespace sdl_device {
+
+class WindowSystem {
+ public:
+  virtual ~WindowSystem() = default;
+
+  // The memory the window's picture is drawn into, ready to be written, with its pixel layout in
+  // `channels`: made on first need and when the window's size changes, else the same as before.
+  // Null, with the reason in `why`, when the window has none to give.
+  virtual SDL_Surface* PictureMemory(SDL_Window* window, picture::ChannelMasks& channels,
+                                     std::string& why);
+  // Puts these rectangles of the memory on the window (count 0: all of it).
+  virtual void Send(SDL_Window* window, const SDL_Rect* rects, int count);
+  // Frees the memory made for the presented window (before it is destroyed, or to make it anew).
+  virtual void DropPictureMemory() {}
+  // The window is about to be destroyed.
+  virtual void ForgetWindow(SDL_Window* /*window*/) {}
+
+  // A window not shown yet is to be full screen when it is first shown.
+  virtual void FullScreenFromTheStart(SDL_Window* window);
+  // Whether the window is full screen, as far as the desktop has been told.
+  virtual bool IsFullScreen(SDL_Window* window);
+  // Takes full screen or gives it back, never waiting for the desktop's answer; false with the
+  // reason in `why`.
+  virtual bool SetFullScreen(SDL_Window* window, bool on, std::string& why);
+
+  // From now on a full-screen window is kept over its monitor when the screen changes size, where
+  // nobody else does it (ScreenEvent, for each of SDL's window-system events).
+  virtual void FollowScreen(SDL_Window* /*window*/) {}
+  virtual void ScreenEvent(const SDL_SysWMmsg* /*message*/, SDL_Window* /*fullScreenWindow*/) {}
+};
+
+// The window system for SDL's current video driver.
+std::unique_ptr<WindowSystem> MakeWindowSystem();
+
+std::unique_ptr<WindowSystem> MakeX11WindowSystem();      // x11/x11_window_system.cpp
+std::unique_ptr<WindowSystem> MakeWaylandWindowSystem();  // wayland/wayland_window_system.cpp
+
+}  // namespace sdl_device
