@@ -11,11 +11,14 @@ const types = {
   '.js': 'text/javascript',
   '.css': 'text/css',
   '.wasm': 'application/wasm',
-  '.png': 'image/png'
+  '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json'
 };
 
 // Resolves to the listening server; its address is http://localhost:<server.address().port>/.
-export function serveFolder(folder, port) {
+// `headers` are sent with every file (a Content-Security-Policy, say).
+export function serveFolder(folder, port, headers = {}) {
   const root = normalize(folder) + sep;
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
@@ -28,7 +31,8 @@ export function serveFolder(folder, port) {
       const body = await readFile(file);
       response.writeHead(200, {
         'Content-Type': types[extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-cache'
+        'Cache-Control': 'no-cache',
+        ...headers
       });
       response.end(body);
     } catch {

@@ -153,12 +153,14 @@ void Presenter::RedrawAll(Output& output) {
 }
 
 void Presenter::Show(const platform::Frame& frame, Output& output) {
+  lastChange_ = Box{};
   if (frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0 || frame.pitch < frame.width)
     return;
   if (frame.width != shown_.Width() || frame.height != shown_.Height())
     Start(frame.width, frame.height);
   const bool coloursChanged = shown_.TakeColours(frame.palette);
   const Box changed = shown_.TakeIndices(frame.pixels, frame.pitch);
+  lastChange_ = changed;
 
   PixelMemory memory;
   if (!Target(output, memory)) {

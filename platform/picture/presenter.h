@@ -62,6 +62,9 @@ class Presenter {
   void ForgetMemory();
 
   const ShownPicture& Shown() const { return shown_; }
+  // The box of picture pixels whose index the last frame changed; empty when none did (or the
+  // frame was ignored).
+  const Box& LastChange() const { return lastChange_; }
   const PictureLayout& Layout() const { return tables_.layout; }
 
  private:
@@ -79,6 +82,7 @@ class Presenter {
   bool laidOut_ = false;  // tables_ fit the memory below
   int memoryWidth_ = 0, memoryHeight_ = 0, bytesPerPixel_ = 0;
   bool redrawAll_ = true;  // the next frame converts and sends the whole picture
+  Box lastChange_;
 };
 
 }  // namespace picture

@@ -9,8 +9,9 @@
 // struct (web_state.h). The worker's JavaScript around the program is worker.js; the page's own
 // scripts, style and markup are in page/.
 //
-// What it deliberately does not do: keep any window-system or DirectDraw rule (the core does), or
-// take the browser's full screen by itself (a page may only do that when the user asks: Alt+Enter).
+// What it deliberately does not do: keep any window-system or DirectDraw rule (the core does),
+// take the browser's full screen by itself (a page may only do that when the user asks: Alt+Enter),
+// or go on drawing while the page is hidden (the desktop's toy does; a hidden tab pauses).
 //
 // How it is tested: tests/web loads the built page in the system's headless Chromium and presses
 // real keys there.
@@ -53,9 +54,13 @@ bool IsKeyDown(int virtualKey) {
   return PageKeyDown(virtualKey);
 }
 
-// The browser runs its events, timers and painting while the program sleeps here.
+// The browser runs its events, timers and painting while the program sleeps here. While the page
+// is hidden the pause lasts until it is shown again, looking a few times a second: a hidden page
+// draws nothing and costs next to nothing, and the toy goes on where it was.
 void Pause(DWORD milliseconds) {
+  constexpr unsigned kHiddenLookMs = 250;
   emscripten_sleep(milliseconds);
+  while (PageHidden()) emscripten_sleep(kHiddenLookMs);
 }
 
 // The canvas keeps the last picture: the page still shows it after the program has ended.

@@ -8,15 +8,20 @@
 
 EM_JS(int, page_width, (), { return Module.page.width(); });
 EM_JS(int, page_height, (), { return Module.page.height(); });
-EM_JS(void, page_take_screen, (int width, int height, const void* rgba),
-      { Module.page.takeScreen(width, height, rgba); });
-EM_JS(void, page_put, (int x, int y, int width, int height, int unlocked),
-      { Module.page.put(x, y, width, height, unlocked); });
+EM_JS(void, page_take_screen, (int width, int height), { Module.page.takeScreen(width, height); });
+EM_JS(int, page_canvas_width, (), { return Module.page.canvasWidth; });
+EM_JS(int, page_canvas_height, (), { return Module.page.canvasHeight; });
+EM_JS(void, page_canvas, (int width, int height, const void* rgba),
+      { Module.page.canvas(width, height, rgba); });
+EM_JS(void, page_put, (int x, int y, int width, int height),
+      { Module.page.put(x, y, width, height); });
+EM_JS(void, page_frame, (int x0, int y0, int x1, int y1), { Module.page.frame(x0, y0, x1, y1); });
 EM_JS(void, page_set_picture, (const void* indices, int width, int height, const void* palette),
       { Module.page.setPicture(indices, width, height, palette); });
 EM_JS(int, page_key_down, (int virtualKey), { return Module.page.keyDown(virtualKey); });
 EM_JS(void, page_set_pointer_visible, (int visible), { Module.page.setPointerVisible(visible); });
 EM_JS(void, page_ended, (int status), { Module.page.ended(status); });
+EM_JS(int, page_hidden, (), { return Module.page.hidden(); });
 
 namespace web_device {
 
@@ -26,11 +31,23 @@ int PageWidth() {
 int PageHeight() {
   return page_height();
 }
-void PageTakeScreen(int width, int height, const std::uint32_t* rgba) {
-  page_take_screen(width, height, rgba);
+void PageTakeScreen(int width, int height) {
+  page_take_screen(width, height);
 }
-void PagePut(int x, int y, int width, int height, bool unlocked) {
-  page_put(x, y, width, height, unlocked ? 1 : 0);
+int PageCanvasWidth() {
+  return page_canvas_width();
+}
+int PageCanvasHeight() {
+  return page_canvas_height();
+}
+void PageCanvas(int width, int height, const std::uint32_t* rgba) {
+  page_canvas(width, height, rgba);
+}
+void PagePut(int x, int y, int width, int height) {
+  page_put(x, y, width, height);
+}
+void PageFrame(int x0, int y0, int x1, int y1) {
+  page_frame(x0, y0, x1, y1);
 }
 void PageSetPicture(const unsigned char* indices, int width, int height, const void* palette) {
   page_set_picture(indices, width, height, palette);
@@ -43,6 +60,9 @@ void PageSetPointerVisible(bool visible) {
 }
 void PageEnded(int status) {
   page_ended(status);
+}
+bool PageHidden() {
+  return page_hidden() != 0;
 }
 
 }  // namespace web_device

@@ -11,13 +11,22 @@ namespace web_device {
 int PageWidth();
 int PageHeight();
 
-// The canvas becomes width x height pixels, black, laid out to fill the page; its picture is
-// `rgba` (width * height pixels, row by row, 4 bytes each), which stays in place.
-void PageTakeScreen(int width, int height, const std::uint32_t* rgba);
+// The program shows a picture of width x height pixels: the page lays the canvas out for it.
+void PageTakeScreen(int width, int height);
 
-// Puts the box of the picture at x, y of width x height on the canvas. A frame of the program
-// (`unlocked`) is counted.
-void PagePut(int x, int y, int width, int height, bool unlocked);
+// The canvas's size in device pixels as the page shows it; 0 before the page has laid it out.
+int PageCanvasWidth();
+int PageCanvasHeight();
+
+// The canvas becomes width x height pixels; its picture is `rgba` (width * height pixels, row by
+// row, 4 bytes each: red, green, blue, alpha), which stays in place.
+void PageCanvas(int width, int height, const std::uint32_t* rgba);
+
+// Puts the rectangle at x, y of width x height of the canvas's picture on it.
+void PagePut(int x, int y, int width, int height);
+
+// A frame of the program has been put; it changed the picture's pixels [x0, x1) x [y0, y1).
+void PageFrame(int x0, int y0, int x1, int y1);
 
 // Where the page finds the picture to save: indices and colours as last shown.
 void PageSetPicture(const unsigned char* indices, int width, int height, const void* palette);
@@ -30,5 +39,8 @@ void PageSetPointerVisible(bool visible);
 
 // The program has ended with `status`: the page keeps the picture and says so.
 void PageEnded(int status);
+
+// Whether the page is hidden now (another tab, a minimised window).
+bool PageHidden();
 
 }  // namespace web_device

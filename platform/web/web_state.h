@@ -1,8 +1,8 @@
 // The web device's private state, shared by the device's files and by nothing else.
 //
 // One struct holds what the device knows: the windows it was told of, whether the screen is
-// taken, and the picture as last shown (indices and colours, the shadow that Show diffs against)
-// with its RGBA copy, from which the page puts a changed box on its canvas. The page itself
+// taken, and the picture as last shown (the presenter's shadow that Show diffs against) with the
+// canvas's RGBA copy, from which the page puts a changed rectangle. The page itself
 // (canvas, keys, full screen, saving) is JavaScript; web_page.h is the device's whole way to it.
 #pragma once
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "device.h"
-#include "shadow.h"
+#include "presenter.h"
 
 namespace web_device {
 
@@ -20,11 +20,12 @@ struct WebState {
   bool screenTaken = false;
   std::uintptr_t screenWindow = 0;
 
-  // The picture as last shown: indices (the shadow copy) and colours.
-  picture::ShownPicture shown;
-  std::array<std::uint32_t, 256> rgbaOf{};  // the palette as the canvas's RGBA bytes
-  std::vector<std::uint32_t> rgba;          // the picture in those bytes, put on the canvas
-  bool redrawAll = true;                    // the next Show puts the whole picture
+  // The picture as last shown (the shadow that each frame is diffed against) and its layout on
+  // the canvas, whose RGBA copy the page puts from.
+  picture::Presenter presenter;
+  int canvasWidth = 0, canvasHeight = 0;
+  std::vector<std::uint32_t> rgba;  // canvasWidth x canvasHeight, row by row
+  picture::Box changedSinceFrame;   // of the picture, since the last frame of the program
 };
 
 WebState& State();

@@ -3,10 +3,12 @@
 // program's code: it is Module.page, what the device calls (web_page.cpp), and it draws into the
 // canvas's OffscreenCanvas that the page sends.
 //
-// Messages, page to worker: {start, canvas, width, height} once, {keys, down, serial} on every
-// change of the keys down, {save}. Worker to page: {screen, width, height}, {frame, keysRead},
-// {pointer, visible}, {picture, name, width, height, indices, colours}, {ended, status},
-// {stopped, what}.
+// Messages, page to worker: {start, canvas, width, height, canvasWidth, canvasHeight, hidden}
+// once, {keys, down, serial} on every change of the keys down, {size, width, height} when the
+// canvas's device pixels change, {save}, {hidden, value} when the page is hidden or shown. Worker
+// to page: {screen, width, height}, {frame, keysRead, changed: [x0, y0, x1, y1] of the
+// picture}, {pointer, visible}, {picture, name, width, height, indices, colours}, {ended,
+// status}, {stopped, what}.
 Module.page = (() => {
   let canvas = null, context = null;
   let down = new Uint8Array(256);  // the keys down on the page (counted while it had the focus)
@@ -27,12 +29,22 @@ Module.page = (() => {
       context = canvas.getContext('2d', {alpha: false});
       page.pageWidth = m.width;
       page.pageHeight = m.height;
+      page.pageHidden = m.hidden;
+      page.canvasWidth = m.canvasWidth;
+      page.canvasHeight = m.canvasHeight;
       if (waiting) removeRunDependency('page');
     } else if (m.keys) {
       down = m.down;
       keysSerial = m.serial;
     } else if (m.save) {
       sendPicture();
+    } else if (m.hidden) {
+      page.pageHidden = m.value;
+    } else if (m.size) {
+      if (m.width === page.canvasWidth && m.height === page.canvasHeight) return;
+      page.canvasWidth = m.width;
+      page.canvasHeight = m.height;
+      if (picturePixels !== null) Module._spray_redraw();
     }
   });
   Module.onAbort = (what) => postMessage({stopped: true, what: String(what)});
@@ -51,8 +63,8 @@ Module.page = (() => {
         {picture: true, name, width, height, indices, colours}, [indices.buffer, colours.buffer]);
   }
 
-  // The device's RGBA picture as an ImageData over the program's memory: made once, and again
-  // only when that memory grows (which moves it), so that a frame allocates nothing.
+  // The canvas's RGBA pixels as an ImageData over the program's memory: made once for each size,
+  // and again only when that memory grows (which moves it), so that a frame allocates nothing.
   let picturePixels = null;  // {rgba, width, height, image}
   function pictureImage() {
     const p = picturePixels;
@@ -67,23 +79,34 @@ Module.page = (() => {
     pageHeight: 0,
     width: () => page.pageWidth,
     height: () => page.pageHeight,
+    canvasWidth: 0,  // the canvas's device pixels on the page; 0 until it is laid out
+    canvasHeight: 0,
 
-    takeScreen(width, height, rgba) {
+    takeScreen(width, height) { postMessage({screen: true, width, height}); },
+
+    canvas(width, height, rgba) {
       canvas.width = width;
       canvas.height = height;
-      picturePixels = {rgba: rgba, width: width, height: height, image: null};
-      postMessage({screen: true, width, height});
+      picturePixels = {rgba, width, height, image: null};
     },
 
-    // Only the box is put: putImageData's dirty rectangle.
-    put(x, y, width, height, unlocked) {
+    // Only the rectangle is put: putImageData's dirty rectangle.
+    put(x, y, width, height) {
       if (width > 0 && height > 0) context.putImageData(pictureImage(), 0, 0, x, y, width, height);
-      if (unlocked) postMessage({frame: true, keysRead: keysSerial});
+    },
+
+    // The page hears of a frame of the program once it has been put, with the picture's box
+    // that changed since the last one.
+    frame(x0, y0, x1, y1) {
+      postMessage({frame: true, keysRead: keysSerial, changed: [x0, y0, x1, y1]});
     },
 
     setPicture(indices, width, height, palette) { picture = {indices, width, height, palette}; },
 
     keyDown: (virtualKey) => (down[virtualKey] > 0 ? 1 : 0),
+
+    pageHidden: false,
+    hidden: () => (page.pageHidden ? 1 : 0),
 
     setPointerVisible(visible) { postMessage({pointer: true, visible: !!visible}); },
 

@@ -154,6 +154,7 @@ TEST_F(PresenterTest, AFrameConvertsOnlyItsChangedBox) {
     SCOPED_TRACE(c.name);
     for (const auto& [x, y] : c.changed) surface_.At(x, y) = BYTE(surface_.At(x, y) + 17);
     presenter_.Show(surface_.Frame(), out_);
+    EXPECT_EQ(presenter_.LastChange(), c.box);
     EXPECT_EQ(out_.sent, (Rects{Enlarged(c.box)}));
     EXPECT_TRUE(ShowsOnlyIn(out_, surface_, Enlarged(c.box)));
     out_.Unwrite();
@@ -162,6 +163,7 @@ TEST_F(PresenterTest, AFrameConvertsOnlyItsChangedBox) {
 
 TEST_F(PresenterTest, AnUnchangedFrameConvertsAndSendsNothing) {
   presenter_.Show(surface_.Frame(), out_);
+  EXPECT_TRUE(presenter_.LastChange().Empty());
   EXPECT_TRUE(out_.sent.empty());
   EXPECT_TRUE(ShowsOnlyIn(out_, surface_, Rect{}));
 }

@@ -21,11 +21,18 @@ export function chromiumPath() {
   throw new Error('no chromium on PATH (set CHROMIUM to the browser)');
 }
 
-// The page folder served, a fresh browser profile, and a page at 1280 x 720 CSS pixels
-// (`options` adds to the browser context's, e.g. its timezoneId). `errors` collects every console
-// error and uncaught exception of the page.
-export async function openBrowser(folder, options = {}) {
-  const server = await serveFolder(folder, 0);
+// A window in which the page shows the picture at its own size (640 x 480) beside the controls.
+export const ownSizeWindow = {
+  width: 640 + 64,
+  height: 480
+};
+
+// The page folder served (with `headers` on every file), a fresh browser profile, and a page in
+// ownSizeWindow (`options` adds to the browser context's, e.g. its timezoneId). `errors` collects
+// every console error and uncaught exception of the page; stopServer() stops serving, also on the
+// connections the browser keeps open.
+export async function openBrowser(folder, options = {}, headers = {}) {
+  const server = await serveFolder(folder, 0, headers);
   const profile = mkdtempSync(join(tmpdir(), 'spray-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(),
@@ -35,7 +42,7 @@ export async function openBrowser(folder, options = {}) {
       '--disable-gpu', '--disable-background-networking', '--disable-component-update',
       '--disable-sync', '--no-first-run'
     ],
-    viewport: {width: 1280, height: 720},
+    viewport: ownSizeWindow,
     acceptDownloads: true,
     ...options,
   });
@@ -46,12 +53,16 @@ export async function openBrowser(folder, options = {}) {
   });
   page.on('pageerror', (error) => errors.push(error.message));
   const url = `http://localhost:${server.address().port}/`;
+  const stopServer = () => {
+    server.close();
+    server.closeAllConnections();
+  };
   const close = async () => {
     await context.close();
-    server.close();
+    stopServer();
     rmSync(profile, {recursive: true, force: true});
   };
-  return {page, url, errors, close};
+  return {page, url, errors, close, stopServer, folder};
 }
 
 // Waits until the toy has put `frames` frames on the canvas.
@@ -62,7 +73,7 @@ export function waitForFrames(page, frames, timeout = 10000) {
 
 // The canvas as shown: a screenshot of its element (PNG bytes). The program draws from a worker
 // into the canvas's OffscreenCanvas, which the page cannot read back; at a device pixel ratio of 1
-// and the default window the picture is shown at its own size, one screen pixel per pixel.
+// and in ownSizeWindow the picture is shown at its own size, one screen pixel per pixel.
 export function canvasShot(page) {
   return page.locator('#screen').screenshot({animations: 'disabled', scale: 'device'});
 }

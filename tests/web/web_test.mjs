@@ -34,9 +34,10 @@ async function pressForOneFrame(page, key) {
   await page.keyboard.up(key);
 }
 
-// Counts the shown canvas's pixels by colour kind and where they lie.
-async function census(page) {
-  const shot = Buffer.from(await canvasShot(page)).toString('base64');
+// Counts a picture's pixels (PNG bytes; the canvas as shown when none is given) by colour kind
+// and where they lie, in the picture's own pixels.
+async function census(page, png = null) {
+  const shot = Buffer.from(png || await canvasShot(page)).toString('base64');
   return page.evaluate(async (shot) => {
     const image = new Image();
     image.src = 'data:image/png;base64,' + shot;
@@ -63,57 +64,244 @@ async function census(page) {
   }, shot);
 }
 
+// The picture as the program holds it, by the Save button: PNG bytes.
+async function savedPicture(page) {
+  const [download] = await Promise.all([
+    page.waitForEvent('download', {timeout: 5000}),
+    page.evaluate(() => document.getElementById('save').click())
+  ]);
+  return readFileSync(await download.path());
+}
+
+// Waits until `frames` more frames of the program have been put.
+async function waitFramesMore(page, frames) {
+  const from = await page.evaluate(() => window.spray.page.framesShown);
+  await waitForFrames(page, from + frames);
+}
+
+// Grey sprayed from the brush's start (the middle) rightwards, then red, right of it.
+function assertPaintedRightThenRed(seen, what) {
+  const text = `${what}: ${JSON.stringify(seen)}`;
+  assert.ok(seen.grey > 0 && seen.red > 0, text);
+  assert.equal(seen.other, 0, `only grey and red: ${text}`);
+  assert.ok(seen.greyMaxX >= 320 + 50, `grey sprayed rightwards: ${text}`);
+  assert.ok(seen.redMinX >= 320 + 50, `red right of the start: ${text}`);
+}
+
+// The rectangle of an element in device pixels, as [left, top, right, bottom].
+const deviceBox = (page, selector) => page.evaluate((selector) => {
+  const r = document.querySelector(selector).getBoundingClientRect();
+  const ratio = devicePixelRatio;
+  return [r.left, r.top, r.right, r.bottom].map((v) => Math.round(v * ratio));
+}, selector);
+
+// The largest size of the picture's shape (4 : 3) in width x height.
+function keepShape(width, height) {
+  if (width * 3 <= height * 4) return [width, Math.floor(width * 3 / 4)];
+  return [Math.floor(height * 4 / 3), height];
+}
+
+// The steering ways: a finger or the mouse on the picture, and how each presses a button.
+const phone = {
+  width: 390,
+  height: 844,
+  ratio: 3
+};
+const steerings = [
+  {name: 'mouse', window: {width: 1280, height: 720, ratio: 1}, touch: false},
+  {name: 'touch, portrait', window: phone, touch: true},
+  {
+    name: 'touch, landscape',
+    window: {width: phone.height, height: phone.width, ratio: 3},
+    touch: true
+  },
+];
+
+// The sharp check in one browser: see checks.sharp.
+async function sharpIn({page, url, errors}, what, whole) {
+  await page.goto(url);
+  await waitForFrames(page, 20);
+  await endWithEscape(page);
+  await page.waitForTimeout(100);  // the last frame reaches the screen
+  const picture = await savedPicture(page);
+  // The whole window, cut to the canvas's device pixels (an element's screenshot takes whole CSS
+  // pixels around it).
+  const shot = await page.screenshot({animations: 'disabled', scale: 'device'});
+  const box = await deviceBox(page, '#screen');
+  const result = await page.evaluate(async ([picture64, shot64, box]) => {
+    const decode = async (base64, [left, top, right, bottom] = []) => {
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + base64;
+      await image.decode();
+      if (left === undefined) [left, top, right, bottom] = [0, 0, image.width, image.height];
+      const drawn = new OffscreenCanvas(right - left, bottom - top).getContext('2d');
+      drawn.drawImage(image, -left, -top);
+      return drawn.getImageData(0, 0, right - left, bottom - top);
+    };
+    const [p, o] = [await decode(picture64), await decode(shot64, box)];
+    const spans = (out, pictureSize, outSize) => {
+      // The picture pixels device pixel `out` covers: [first, last].
+      const first = Math.floor(out * pictureSize / outSize);
+      const last = Math.ceil((out + 1) * pictureSize / outSize) - 1;
+      return [first, Math.min(last, pictureSize - 1)];
+    };
+    let mixed = 0, wrong = null;
+    for (let y = 0; y < o.height && !wrong; ++y) {
+      const [r0, r1] = spans(y, p.height, o.height);
+      for (let x = 0; x < o.width; ++x) {
+        const [c0, c1] = spans(x, p.width, o.width);
+        const at = 4 * (y * o.width + x);
+        const shown = [o.data[at], o.data[at + 1], o.data[at + 2]];
+        const covered = [];
+        for (let r = r0; r <= r1; ++r)
+          for (let c = c0; c <= c1; ++c) {
+            const i = 4 * (r * p.width + c);
+            covered.push([p.data[i], p.data[i + 1], p.data[i + 2]]);
+          }
+        if (covered.length > 1) ++mixed;
+        const ok = [0, 1, 2].every((k) => {
+          const values = covered.map((colour) => colour[k]);
+          return covered.length === 1 ?
+              shown[k] === values[0] :
+              shown[k] >= Math.min(...values) - 1 && shown[k] <= Math.max(...values) + 1;
+        });
+        if (!ok) {
+          wrong = {x, y, shown, covered};
+          break;
+        }
+      }
+    }
+    return {size: [o.width, o.height], picture: [p.width, p.height], mixed, wrong};
+  }, [Buffer.from(picture).toString('base64'), Buffer.from(shot).toString('base64'), box]);
+  assert.deepEqual(result.picture, [640, 480], what);
+  const canvas = await page.evaluate(() => window.spray.page.canvasSize);
+  assert.deepEqual(result.size, canvas, `${what}: the screen shows the canvas ${canvas} as`);
+  assert.equal(result.wrong, null, `${what}: a device pixel is not its picture pixel's`);
+  if (whole) assert.equal(result.mixed, 0, `${what}: mixed pixels at a whole factor`);
+  assert.deepEqual(errors, []);
+}
+
 const checks = {
-  // The page loads without a console error and lays the canvas out by whole device pixels,
-  // centred, for each window size and pixel ratio.
+  // The page loads without a console error and lays the picture out as the largest of its shape
+  // that fits beside or below the controls (whichever is larger), on whole device pixels, for
+  // each window size and pixel ratio: the canvas is as many device pixels as the program draws,
+  // the controls never cover it, the two together are centred, and every button is at least
+  // 48 x 48 CSS pixels, inside the window.
   async loads({page, url, errors}) {
     await page.goto(url);
     await waitForFrames(page, 5);
     assert.deepEqual(errors, []);
     assert.deepEqual(await page.evaluate(() => window.spray.page.pictureSize()), [640, 480]);
     const session = await page.context().newCDPSession(page);
-    const layouts = [
-      // window (CSS pixels), device pixel ratio -> the picture's size in device pixels
-      {width: 1280, height: 720, ratio: 1, device: [640, 480]},
-      {width: 1920, height: 1080, ratio: 1, device: [1280, 960]},
-      {width: 1280, height: 720, ratio: 2, device: [1920, 1440]},
-      {width: 800, height: 600, ratio: 1.5, device: [640, 480]},
-      {width: 1000, height: 800, ratio: 1.5, device: [1280, 960]},
-      {width: 400, height: 400, ratio: 1, device: [400, 300]},  // too small: shrunk, same shape
+    // Each window's size differs from the last one's: Chromium's emulation tells the page of no
+    // change of the pixel ratio alone.
+    const windows = [
+      {width: 1280, height: 720, ratio: 1}, {width: 1920, height: 1080, ratio: 1},
+      {width: 1280, height: 720, ratio: 2}, {width: 1280, height: 954, ratio: 1},
+      {width: 1280, height: 720, ratio: 1.5}, {width: 800, height: 600, ratio: 1.25},
+      {width: 390, height: 844, ratio: 3}, {width: 844, height: 390, ratio: 3},
+      {width: 400, height: 400, ratio: 1},  // too small for the picture: shrunk, same shape
     ];
-    for (const l of layouts) {
+    for (const w of windows) {
+      const what = `window ${w.width} x ${w.height} at ${w.ratio}`;
       await session.send(
           'Emulation.setDeviceMetricsOverride',
-          {width: l.width, height: l.height, deviceScaleFactor: l.ratio, mobile: false});
-      const box =
-          await page
-              .waitForFunction(
-                  (l) => {
-                    const r = document.getElementById('screen').getBoundingClientRect();
-                    const device = [Math.round(r.width * l.ratio), Math.round(r.height * l.ratio)];
-                    return device[0] === l.device[0] && device[1] === l.device[1] && {
-                      left: r.left,
-                      top: r.top,
-                      right: innerWidth - r.right,
-                      bottom: innerHeight - r.bottom
-                    };
-                  },
-                  l, {timeout: 3000})
-              .then((h) => h.jsonValue())
-              .catch(() => null);
+          {width: w.width, height: w.height, deviceScaleFactor: w.ratio, mobile: false});
+      const [width, height] = [Math.round(w.width * w.ratio), Math.round(w.height * w.ratio)];
+      await page.evaluate(
+          () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+      // Laid out, and the canvas's device-pixel box handed to the program.
+      const settled = await page
+                          .waitForFunction(
+                              ([width, height]) => {
+                                const [w, h] = window.spray.page.canvasSize;
+                                const r = document.getElementById('screen').getBoundingClientRect();
+                                return innerWidth * devicePixelRatio === width &&
+                                    r.right * devicePixelRatio <= width + 0.5 &&
+                                    r.bottom * devicePixelRatio <= height + 0.5 &&
+                                    Math.round(r.width * devicePixelRatio) === w &&
+                                    Math.round(r.height * devicePixelRatio) === h && w > 0;
+                              },
+                              [width, height], {timeout: 3000})
+                          .catch(() => null);
       assert.ok(
-          box,
-          `window ${l.width} x ${l.height} at ${l.ratio}: the picture is not ` +
-              `${l.device.join(' x ')} device pixels`);
+          settled,
+          `${what}: the canvas's device pixels are not the program's: ` +
+              JSON.stringify(await page.evaluate(() => {
+                const r = document.getElementById('screen').getBoundingClientRect();
+                return [
+                  innerWidth, devicePixelRatio, r.left, r.top, r.width, r.height,
+                  window.spray.page.canvasSize
+                ];
+              })));
+      const picture = await deviceBox(page, '#screen');
+      const controls = await deviceBox(page, '#controls');
+      const thickness = await page.evaluate(() => window.spray.layout.controlsThickness());
+      const beside = controls[0] >= picture[2];
+      const [besideSize, belowSize] =
+          [keepShape(width - thickness, height), keepShape(width, height - thickness)];
+      const expected = besideSize[0] >= belowSize[0] ? besideSize : belowSize;
+      // Short of it by less than a step of whole CSS pixels that are whole device pixels too.
+      const step = await page.evaluate(() => window.spray.layout.gridStep());
+      const shown = [picture[2] - picture[0], picture[3] - picture[1]];
       assert.ok(
-          Math.abs(box.left - box.right) <= 1 && Math.abs(box.top - box.bottom) <= 1,
-          `window ${l.width} x ${l.height} at ${l.ratio}: not centred: ${JSON.stringify(box)}`);
+          [0, 1].every((i) => shown[i] <= expected[i] && shown[i] > expected[i] - step),
+          `${what}: the picture is ${shown}, not the largest of its shape, ${expected} ` +
+              `(controls ${beside ? 'beside' : 'below'} it)`);
+      assert.ok(
+          picture[0] >= 0 && picture[1] >= 0 && picture[2] <= width && picture[3] <= height,
+          `${what}: the picture leaves the window: ${picture}`);
+      // The controls from the picture's edge to the window's, never over it; the picture centred,
+      // or as near to it as leaves the controls their least room.
+      const [along, across] = beside ? [0, 1] : [1, 0];
+      const size = [width, height];
+      assert.deepEqual(
+          [controls[along], controls[along + 2]], [picture[along + 2], size[along]],
+          `${what}: the controls ${controls} beside the picture ${picture}`);
+      assert.ok(controls[along + 2] - controls[along] >= thickness, `${what}: controls too narrow`);
+      const centred = (i) => Math.abs(picture[i] - (size[i] - picture[i + 2])) <= 2 * step;
+      assert.ok(
+          centred(across) &&
+              (centred(along) || controls[along + 2] - controls[along] < thickness + 2 * step),
+          `${what}: the picture ${picture} is not centred`);
+      const buttons =
+          await page.evaluate(() => [...document.querySelectorAll('#buttons button')].map((b) => {
+            const r = b.getBoundingClientRect();
+            return [b.id, r.left, r.top, r.right, r.bottom];
+          }));
+      for (const [id, left, top, right, bottom] of buttons) {
+        assert.ok(right - left >= 48 && bottom - top >= 48, `${what}: ${id} is too small`);
+        assert.ok(
+            left >= 0 && top >= 0 && right <= w.width && bottom <= w.height,
+            `${what}: ${id} leaves the window`);
+      }
     }
-    assert.equal(
-        await page.evaluate(
-            () => getComputedStyle(document.getElementById('screen')).imageRendering),
-        'pixelated');
     assert.deepEqual(errors, []);
+  },
+
+  // In a window that the picture does not fit by a whole factor, at pixel ratios 1, 1.5 and 3,
+  // every picture pixel is a solid block of device pixels: a device pixel that lies within one
+  // picture pixel shows exactly its colour, and only a device pixel across the edge of two (at
+  // most one at each edge) mixes them, within their colours. In a window that fits it twice,
+  // none is mixed.
+  async sharp({folder}) {
+    // A browser for each: Playwright's screenshots go back to its own window size and ratio.
+    const windows = [
+      {width: 1280, height: 954, ratio: 1},
+      {width: 1280, height: 720, ratio: 1.5},
+      {width: 390, height: 844, ratio: 3},
+      {width: 1280 + 64, height: 960, ratio: 1, whole: true},
+    ];
+    for (const w of windows) {
+      const what = `window ${w.width} x ${w.height} at ${w.ratio}`;
+      const browser = await openBrowser(
+          folder, {viewport: {width: w.width, height: w.height}, deviceScaleFactor: w.ratio});
+      try {
+        await sharpIn(browser, what, w.whole);
+      } finally {
+        await browser.close();
+      }
+    }
   },
 
   // With no key, the canvas shows the headless device's picture after the same number of frames.
@@ -149,11 +337,234 @@ const checks = {
     await pressForOneFrame(page, 'c');
     const from = await page.evaluate(() => window.spray.page.framesShown);
     await waitForFrames(page, from + 30);
-    const seen = await census(page);
-    assert.ok(seen.grey > 0 && seen.red > 0, JSON.stringify(seen));
-    assert.equal(seen.other, 0, `only grey and red: ${JSON.stringify(seen)}`);
-    assert.ok(seen.greyMaxX >= 320 + 50, `grey sprayed rightwards: ${JSON.stringify(seen)}`);
-    assert.ok(seen.redMinX >= 320 + 50, `red right of the start: ${JSON.stringify(seen)}`);
+    assertPaintedRightThenRed(await census(page), 'keys');
+    assert.deepEqual(errors, []);
+  },
+
+  // A finger or the mouse on the picture, right of the brush, steers it there; the Colour button
+  // then sprays red there, pressed by a second finger while the first holds the brush. In a
+  // desktop window with the mouse, and on a phone (touch, ratio 3) upright and on its side.
+  async steer({page, url, errors}) {
+    const session = await page.context().newCDPSession(page);
+    for (const way of steerings) {
+      const w = way.window;
+      await session.send(
+          'Emulation.setDeviceMetricsOverride',
+          {width: w.width, height: w.height, deviceScaleFactor: w.ratio, mobile: way.touch});
+      await session.send(
+          'Emulation.setTouchEmulationEnabled', {enabled: way.touch, maxTouchPoints: 5});
+      await page.goto(url);
+      await waitForFrames(page, 10);
+      // The picture's point (320 + 100, 240), and the middle of the Colour button, in CSS pixels.
+      const [target, colour] = await page.evaluate(() => {
+        const r = document.getElementById('screen').getBoundingClientRect();
+        const c = document.getElementById('colour').getBoundingClientRect();
+        return [
+          {x: r.left + r.width * (420 / 640), y: r.top + r.height / 2},
+          {x: (c.left + c.right) / 2, y: (c.top + c.bottom) / 2}
+        ];
+      });
+      const there = () =>
+          page.waitForFunction(
+                  () => window.spray.steer.brush()?.[0] >= 416, null, {timeout: 8000, polling: 10})
+              .catch(async (e) => {
+                throw new Error(`${way.name}: the brush is at ${
+                    await page.evaluate(() => window.spray.steer.brush())}`);
+              });
+      if (way.touch) {
+        const finger = (point, id) => ({x: point.x, y: point.y, id});
+        const touch = (type, points) =>
+            session.send('Input.dispatchTouchEvent', {type, touchPoints: points});
+        const start = {x: target.x - 100, y: target.y};
+        await touch('touchStart', [finger(start, 1)]);
+        await touch('touchMove', [finger(target, 1)]);
+        await there();
+        await touch('touchStart', [finger(target, 1), finger(colour, 2)]);
+        // Lifted once a frame has read C: a frame more would step to the next colour again.
+        await page.waitForFunction(
+            () => window.spray.page.keysRead >= window.spray.page.keysSent, null,
+            {timeout: 5000, polling: 1});
+        await touch('touchEnd', [finger(colour, 2)]);  // the second finger lifts
+        await waitFramesMore(page, 30);
+        await touch('touchEnd', []);
+      } else {
+        await page.mouse.move(target.x - 100, target.y);
+        await page.mouse.down();
+        await page.mouse.move(target.x, target.y, {steps: 4});
+        await there();
+        await page.mouse.up();
+        await page.mouse.click(colour.x, colour.y);
+        await waitFramesMore(page, 30);
+      }
+      const png = await savedPicture(page);
+      assertPaintedRightThenRed(await census(page, png), way.name);
+      const brush = await page.evaluate(() => window.spray.steer.brush());
+      assert.ok(
+          Math.abs(brush[0] - 420) <= 3 && Math.abs(brush[1] - 240) <= 3,
+          `${way.name}: the brush stopped at ${brush}, not at 420, 240`);
+    }
+    assert.deepEqual(errors, []);
+  },
+
+  // The buttons act on Enter and Space while they have the focus, and not as the toy's keys.
+  async buttons({page, url, errors}) {
+    await page.goto(url);
+    await waitForFrames(page, 10);
+    const presses = [
+      {
+        button: 'Next colour',
+        key: 'Enter',
+        done: async () => {
+          await waitFramesMore(page, 20);
+          const seen = await census(page, await savedPicture(page));
+          assert.ok(seen.red > 0, `Enter on Next colour: ${JSON.stringify(seen)}`);
+        }
+      },
+      {button: 'Save picture', key: ' ', expectDownload: true},
+      {button: 'End the toy', key: 'Enter', done: () => ended(page)},
+      {
+        button: 'Start again',
+        key: ' ',
+        done: async () => {
+          await waitForFrames(page, 5);
+          assert.equal(await page.evaluate(() => window.spray.page.status), null);
+        }
+      },
+    ];
+    for (const p of presses) {
+      await page.getByRole('button', {name: p.button}).focus();
+      const sent = await page.evaluate(() => window.spray.page.keysSent);
+      if (p.expectDownload)
+        await Promise.all(
+            [page.waitForEvent('download', {timeout: 5000}), page.keyboard.press(p.key)]);
+      else
+        await page.keyboard.press(p.key);
+      if (p.done) await p.done();
+      if (p.button === 'Save picture')
+        assert.equal(
+            await page.evaluate(() => window.spray.page.keysSent), sent,
+            `${p.key} on ${p.button} reached the toy`);
+    }
+    assert.deepEqual(errors, []);
+  },
+
+  // The accessibility tree names the picture and describes its keys, names every button, and
+  // the end is announced in a live region.
+  async named({page, url, errors}) {
+    await page.goto(url);
+    await waitForFrames(page, 5);
+    const session = await page.context().newCDPSession(page);
+    const {nodes} = await session.send('Accessibility.getFullAXTree');
+    const value = (node, name) => node[name]?.value ?? '';
+    const picture = nodes.find((n) => value(n, 'role') === 'image' || value(n, 'role') === 'img');
+    assert.ok(picture, 'no image in the accessibility tree');
+    assert.match(value(picture, 'name'), /spray/);
+    const description = value(picture, 'description');
+    for (const key of [/arrow keys/i, /\bC\b/, /Escape/, /Control\+S/, /touch/i])
+      assert.match(description, key, 'the picture\'s description names its keys');
+    const buttons = nodes.filter((n) => value(n, 'role') === 'button').map((n) => value(n, 'name'));
+    for (const name of ['Next colour', 'Save picture', 'End the toy'])
+      assert.ok(buttons.includes(name), `no button ${name} in ${buttons}`);
+    await endWithEscape(page);
+    const live = await page.getByRole('status').innerText();
+    assert.match(live, /ended/);
+    // Every text shown, buttons and the end notice included, at least 4.5 : 1 against what lies
+    // behind it.
+    const contrasts = await page.evaluate(() => {
+      const channel = (v) => (v /= 255) <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+      const luminance = ([r, g, b]) =>
+          0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b);
+      const rgba = (text) => text.match(/[\d.]+/g).map(Number);
+      const behind = (element) => {
+        for (let e = element; e; e = e.parentElement) {
+          const c = rgba(getComputedStyle(e).backgroundColor);
+          if (c.length < 4 || c[3] > 0) return c;
+        }
+        return [255, 255, 255];
+      };
+      return [...document.querySelectorAll('button, #ended-text')]
+          .filter((e) => e.getClientRects().length > 0)
+          .map((e) => {
+            const [a, b] = [luminance(rgba(getComputedStyle(e).color)), luminance(behind(e))];
+            return [e.id, (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05)];
+          });
+    });
+    for (const [id, ratio] of contrasts)
+      assert.ok(ratio >= 4.5, `${id}: contrast ${ratio.toFixed(2)} : 1`);
+    assert.ok(contrasts.length >= 4, JSON.stringify(contrasts));
+    assert.deepEqual(errors, []);
+  },
+
+  // A hidden page draws no frame and lets every key go; shown again, the toy goes on where it
+  // was. (Headless Chromium hides no page: the page is told so as the browser tells it.)
+  async hidden({page, url, errors}) {
+    await page.goto(url);
+    await waitForFrames(page, 10);
+    await page.keyboard.down('ArrowRight');
+    await waitFramesMore(page, 5);
+    const setHidden = (hidden) => page.evaluate((hidden) => {
+      Object.defineProperty(document, 'hidden', {configurable: true, get: () => hidden});
+      Object.defineProperty(
+          document, 'visibilityState',
+          {configurable: true, get: () => hidden ? 'hidden' : 'visible'});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await page.waitForTimeout(100);  // a frame on its way when the page was hidden
+    const [frames, brush] =
+        await page.evaluate(() => [window.spray.page.framesShown, window.spray.steer.brush()]);
+    assert.equal(await page.evaluate(() => window.spray.keys.down[0x27]), 0, 'Right is still down');
+    await page.waitForTimeout(700);
+    assert.equal(
+        await page.evaluate(() => window.spray.page.framesShown), frames, 'frames while hidden');
+    await page.keyboard.up('ArrowRight');
+    await setHidden(false);
+    await waitFramesMore(page, 10);
+    // Where it was: at most the frame on its way when the page was hidden is seen only now.
+    const after = await page.evaluate(() => window.spray.steer.brush());
+    assert.ok(
+        Math.abs(after[0] - brush[0]) <= 1 && after[1] === brush[1],
+        `the brush moved from ${brush} to ${after}`);
+    assert.equal(await page.evaluate(() => window.spray.page.status), null);
+    assert.deepEqual(errors, []);
+  },
+
+  // Once visited, the page loads and runs without the server, and starts again in place.
+  async offline({page, url, errors, stopServer}) {
+    await page.goto(url);
+    await waitForFrames(page, 5);
+    await page.waitForFunction(
+        () => navigator.serviceWorker.controller !== null, null, {timeout: 5000});
+    stopServer();
+    await page.reload();
+    await waitForFrames(page, 5);
+    await endWithEscape(page);
+    await page.getByRole('button', {name: 'Start again'}).click();
+    await waitForFrames(page, 5);
+    assert.equal(await page.evaluate(() => window.spray.page.status), null);
+    // Only the service worker's look for a new version of itself may fail.
+    assert.deepEqual(
+        errors.filter((e) => !/sw\.js|ERR_CONNECTION_REFUSED|Failed to load/.test(e)), []);
+  },
+
+  // Served with the strict policy (no inline script or style, no eval but WebAssembly's), the
+  // page runs, saves, ends and starts again without a console error.
+  async strict({page, url, errors}) {
+    await page.goto(url);
+    await waitForFrames(page, 10);
+    await savedPicture(page);
+    await endWithEscape(page);
+    await page.getByRole('button', {name: 'Start again'}).click();
+    await waitForFrames(page, 5);
+    assert.deepEqual(errors, []);
+  },
+
+  // Opened from a file, the page says how to serve it.
+  async file({page, folder, errors}) {
+    await page.goto('file://' + join(folder, 'index.html'));
+    const notice = page.locator('#serve');
+    await notice.waitFor({state: 'visible', timeout: 3000});
+    assert.match(await notice.innerText(), /\.\/scripts\/web\.sh/);
     assert.deepEqual(errors, []);
   },
 
@@ -259,7 +670,10 @@ if (!checks[name]) {
 }
 // A time zone that is not UTC, so that a saved picture's name shows whether it is local time.
 const timeZoneOffsetMs = 5.5 * 3600 * 1000;
-const browser = await openBrowser(process.env.WEB_DIR, {timezoneId: 'Asia/Kolkata'});
+const strictPolicy = 'default-src \'self\'; script-src \'self\' \'wasm-unsafe-eval\'';
+const browser = await openBrowser(
+    process.env.WEB_DIR, {timezoneId: 'Asia/Kolkata'},
+    name === 'strict' ? {'Content-Security-Policy': strictPolicy} : {});
 try {
   await checks[name](browser);
   console.log(`web ${name}: passed`);
