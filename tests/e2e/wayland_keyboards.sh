@@ -34,17 +34,13 @@ moved=""
 if [ -z "${ASAN_OPTIONS:-}" ]; then
   [ "$growth_kb" -le "$most_growth_kb" ] ||
     fail "$keyboards keyboards: the heap grew from $start_kb to $end_kb kB"
-  wayland_screenshot before
-  press Right 1
+  press Right 1 # about 70 frames: some 70 pixels right of the start at 320
   sleep 0.2
   wayland_screenshot after
-  facts before
-  read -r _ _ before_x1 _ <<<"$paint_box"
   facts after
-  read -r _ _ after_x1 _ <<<"$paint_box"
-  [ "$after_x1" -gt $((before_x1 + 20)) ] ||
-    fail "Right after the keyboards: $before_x1 -> $after_x1"
-  moved="; the brush moved on to column $after_x1"
+  read -r _ _ x1 _ <<<"$paint_box"
+  [ "$x1" -gt 370 ] || fail "Right after the keyboards: the paint reaches only to column $x1"
+  moved="; the brush moved on to column $x1"
 fi
 press Escape 1
 wait_exit "$spray_pid" 30 # a sanitized build with whole stacks is slow

@@ -60,6 +60,19 @@ Latest<xkb_compose_table> composeTables{
 Latest<xkb_compose_state> composeStates{
     Library<void(xkb_compose_state*)>("xkb_compose_state_unref")};
 
+// Hands a constructor's result back; made by SDL, it replaces what SDL held of its kind.
+template <typename Object>
+Object* Made(Latest<Object>& latest, Object* made, void* caller) {
+  if (IsSdlCode(caller)) latest.Replace(made);
+  return made;
+}
+
+template <typename Object>
+void Release(Latest<Object>& latest, Object* object) {
+  latest.Forget(object);
+  if (latest.release != nullptr) latest.release(object);
+}
+
 }  // namespace
 
 extern "C" xkb_keymap* xkb_keymap_new_from_string(xkb_context* context, const char* text,
@@ -67,17 +80,13 @@ extern "C" xkb_keymap* xkb_keymap_new_from_string(xkb_context* context, const ch
                                                   xkb_keymap_compile_flags flags) {
   static auto* next = Library<decltype(xkb_keymap_new_from_string)>("xkb_keymap_new_from_string");
   if (next == nullptr) return nullptr;
-  xkb_keymap* made = next(context, text, format, flags);
-  if (IsSdlCode(__builtin_return_address(0))) keymaps.Replace(made);
-  return made;
+  return Made(keymaps, next(context, text, format, flags), __builtin_return_address(0));
 }
 
 extern "C" xkb_state* xkb_state_new(xkb_keymap* keymap) {
   static auto* next = Library<decltype(xkb_state_new)>("xkb_state_new");
   if (next == nullptr) return nullptr;
-  xkb_state* made = next(keymap);
-  if (IsSdlCode(__builtin_return_address(0))) states.Replace(made);
-  return made;
+  return Made(states, next(keymap), __builtin_return_address(0));
 }
 
 extern "C" xkb_compose_table* xkb_compose_table_new_from_locale(xkb_context* context,
@@ -86,36 +95,28 @@ extern "C" xkb_compose_table* xkb_compose_table_new_from_locale(xkb_context* con
   static auto* next =
       Library<decltype(xkb_compose_table_new_from_locale)>("xkb_compose_table_new_from_locale");
   if (next == nullptr) return nullptr;
-  xkb_compose_table* made = next(context, locale, flags);
-  if (IsSdlCode(__builtin_return_address(0))) composeTables.Replace(made);
-  return made;
+  return Made(composeTables, next(context, locale, flags), __builtin_return_address(0));
 }
 
 extern "C" xkb_compose_state* xkb_compose_state_new(xkb_compose_table* table,
                                                     xkb_compose_state_flags flags) {
   static auto* next = Library<decltype(xkb_compose_state_new)>("xkb_compose_state_new");
   if (next == nullptr) return nullptr;
-  xkb_compose_state* made = next(table, flags);
-  if (IsSdlCode(__builtin_return_address(0))) composeStates.Replace(made);
-  return made;
+  return Made(composeStates, next(table, flags), __builtin_return_address(0));
 }
 
 extern "C" void xkb_keymap_unref(xkb_keymap* keymap) {
-  keymaps.Forget(keymap);
-  if (keymaps.release != nullptr) keymaps.release(keymap);
+  Release(keymaps, keymap);
 }
 
 extern "C" void xkb_state_unref(xkb_state* state) {
-  states.Forget(state);
-  if (states.release != nullptr) states.release(state);
+  Release(states, state);
 }
 
 extern "C" void xkb_compose_table_unref(xkb_compose_table* table) {
-  composeTables.Forget(table);
-  if (composeTables.release != nullptr) composeTables.release(table);
+  Release(composeTables, table);
 }
 
 extern "C" void xkb_compose_state_unref(xkb_compose_state* state) {
-  composeStates.Forget(state);
-  if (composeStates.release != nullptr) composeStates.release(state);
+  Release(composeStates, state);
 }
