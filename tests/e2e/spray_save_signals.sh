@@ -11,8 +11,10 @@ for call in fsync linkat; do
     run=$((run + 1))
     folder="$work/pictures$run"
     mkdir -p "$folder"
-    # The main thread only, which saves; the first of each call is the picture's.
+    # The main thread only, which saves; the first of each call is the picture's. LeakSanitizer
+    # cannot run under ptrace; the other tests look for leaks.
     XDG_PICTURES_DIR="$folder" launch "save$run" env --default-signal=INT,QUIT \
+      ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
       strace -o /dev/null -e trace=fsync,linkat \
       -e "inject=$call:signal=SIG$signal:when=1" "$SPRAY"
     spray_pid=$launched_pid
