@@ -4,6 +4,7 @@
 // arguments, and how it copes when one of them fails. What it does not do: anything at all while
 // neither is asked for; the hook is then not installed, and the calls cost what they cost in the
 // real program.
+#include <algorithm>
 #include <cstring>
 #include <iomanip>
 #include <map>
@@ -108,6 +109,30 @@ void Record(const char* call, std::span<const platform::CallArg> args) {
   State().calls.push_back(out.str());
 }
 
+// The calls that can fail on the platform and give an injected result (headless/call_log.h).
+constexpr std::string_view kFailingCalls[] = {
+    "DirectDrawCreate",
+    "IDirectDraw::SetCooperativeLevel",
+    "IDirectDraw::SetDisplayMode",
+    "IDirectDraw::CreateSurface",
+    "IDirectDraw::CreatePalette",
+    "IDirectDrawSurface::Lock",
+    "IDirectDrawSurface::Unlock",
+    "IDirectDrawSurface::SetPalette",
+    "IDirectDrawPalette::SetEntries",
+    "RegisterClassExA",
+    "CreateWindowExA",
+    "DestroyWindow",
+    "PostMessageA",
+    "DispatchMessageA",
+    "BeginPaint",
+    "EndPaint",
+    "LoadIconA",
+    "LoadCursorA",
+    "GetStockObject",
+    "GetModuleHandleA",
+};
+
 bool IsDirectDrawCall(std::string_view call) {
   return call.starts_with("DirectDraw") || call.find("::") != std::string_view::npos;
 }
@@ -129,7 +154,7 @@ void FillOutReferences(std::string_view call, std::span<const platform::CallArg>
 }
 
 // Leaves the failure's reason and code as the last error; the call's result.
-std::int64_t Refuse(std::string_view call, std::int64_t result) {
+std::int64_t InjectedFailure(std::string_view call, std::int64_t result) {
   std::ostringstream why;
   if (IsDirectDrawCall(call)) {
     why << call << ": injected result 0x" << std::hex << std::uppercase
@@ -137,7 +162,7 @@ std::int64_t Refuse(std::string_view call, std::int64_t result) {
   } else {
     why << call << " failed (injected)";
   }
-  platform::Fail(static_cast<DWORD>(result), why.str());
+  platform::LeaveLastError(static_cast<DWORD>(result), why.str());
   return result;
 }
 
@@ -152,7 +177,7 @@ class CallLogHook final : public platform::CallHook {
     const std::int64_t result = it->second.result;
     if (it->second.times > 0 && --it->second.times == 0) log.refusals.erase(it);
     FillOutReferences(call, args);
-    return Refuse(call, result);
+    return InjectedFailure(call, result);
   }
 };
 
@@ -188,12 +213,15 @@ const std::vector<std::string>& Calls() {
 }  // namespace trace
 
 namespace faults {
-void Set(const std::string& call, std::int64_t result, int times) {
+bool Set(const std::string& call, std::int64_t result, int times) {
+  if (std::ranges::find(kFailingCalls, std::string_view(call)) == std::end(kFailingCalls))
+    return false;
   if (times == 0)
     State().refusals.erase(call);  // no call is to fail: nothing stays set
   else
     State().refusals[call] = Refusal{result, times};
   UpdateHook();
+  return true;
 }
 void Clear() {
   State().refusals.clear();

@@ -2,6 +2,7 @@
 // key state, pausing; and the trace and injected failures that every call takes part in.
 #include <sstream>
 
+#include "ddraw/ddraw.h"
 #include "headless/call_log.h"
 #include "win_fixture.h"
 
@@ -159,6 +160,68 @@ TEST_F(Services, InjectedFailuresGiveTheCallsFailureResult) {
     log().clear();
   }
   EXPECT_EQ(headless::OpenWindows().size(), 1u) << "the window created again";
+}
+
+}  // namespace
+
+namespace {
+
+// A call that has no failure result on the platform cannot be made to fail: the request is
+// refused and the call does its work as it would without, leaving no injected error.
+TEST_F(Services, CallsWithoutAFailureResultRefuseAnInjectedOne) {
+  HWND window = RegisteredWindow(WS_POPUP);
+  headless::SetDesktopSize(1280, 720);
+  headless::SetKeysDown({VK_ESCAPE});
+  const std::pair<const char*, std::function<bool()>> calls[] = {
+      {"Sleep",
+       [] {
+         const std::uint64_t before = headless::NowMs();
+         Sleep(14);
+         return headless::NowMs() == before + 14;
+       }},
+      {"PeekMessageA",
+       [&] {
+         PostMessageA(window, kAppMessage, 0, 0);
+         MSG msg;
+         return PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE) && msg.message == kAppMessage;
+       }},
+      {"TranslateMessage",
+       [&] {
+         MSG msg{window, kAppMessage, 0, 0, 0, {0, 0}};
+         TranslateMessage(&msg);
+         return Drain().empty();
+       }},
+      {"DefWindowProcA",
+       [&] {
+         return DefWindowProcA(window, WM_CLOSE, 0, 0) == 0 && headless::OpenWindows().empty();
+       }},
+      {"GetSystemMetrics", [] { return GetSystemMetrics(SM_CXSCREEN) == 1280; }},
+      {"GetAsyncKeyState", [] { return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0; }},
+      {"ShowCursor", [] { return ShowCursor(FALSE) == -1 && ShowCursor(TRUE) == 0; }},
+      {"PostQuitMessage",
+       [] {
+         PostQuitMessage(3);
+         MSG msg;
+         return PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE) && msg.message == WM_QUIT &&
+                msg.wParam == 3;
+       }},
+      {"IDirectDraw::Release",
+       [] {
+         LPDIRECTDRAW directDraw = nullptr;
+         return DirectDrawCreate(nullptr, &directDraw, nullptr) == DD_OK &&
+                directDraw->Release() == 0;
+       }},
+      {"CreateWindowExW", [] { return Create(WS_POPUP) != nullptr; }},  // no call of the platform
+  };
+  for (const auto& [name, worked] : calls) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(headless::faults::Set(name, ERROR_NOT_ENOUGH_MEMORY));
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_TRUE(worked());
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(std::string(LastErrorText()).find("injected"), std::string::npos) << LastErrorText();
+    Drain();
+  }
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ CallHook* InstalledCallHook() {
   return State().hook;
 }
 
-void Fail(DWORD code, std::string text) {
+void LeaveLastError(DWORD code, std::string text) {
   State().lastError = code;
   State().lastErrorText = std::move(text);
 }

@@ -8,7 +8,7 @@
 namespace platform {
 
 // Leaves code and text as the last error; returns nothing so failing calls can write
-// `Fail(code, "why"); return 0;`.
-void Fail(DWORD code, std::string text);
+// `LeaveLastError(code, "why"); return 0;`.
+void LeaveLastError(DWORD code, std::string text);
 
 }  // namespace platform

@@ -5,8 +5,8 @@
 
 namespace platform::ddraw {
 
-HRESULT Refuse(HRESULT result, const char* call, const std::string& why) {
-  Fail(static_cast<DWORD>(result), std::string(call) + ": " + why);
+HRESULT Failure(HRESULT result, const char* call, const std::string& why) {
+  LeaveLastError(static_cast<DWORD>(result), std::string(call) + ": " + why);
   return result;
 }
 

@@ -10,8 +10,8 @@
 
 namespace platform::ddraw {
 
-// Fails `call` with `result`: leaves "call: why" as the last error and gives the result back.
-HRESULT Refuse(HRESULT result, const char* call, const std::string& why);
+// The failure `result` of `call`: leaves "call: why" as the last error and gives the result back.
+HRESULT Failure(HRESULT result, const char* call, const std::string& why);
 
 // Reports the call to the call hook (common/call_hook.h); the result it answered with, if any.
 template <class... Args>

@@ -49,12 +49,12 @@ ULONG DirectDrawObject::Release() {
 HRESULT DirectDrawObject::SetCooperativeLevel(HWND window, DWORD flags) {
   constexpr const char* kCall = "IDirectDraw::SetCooperativeLevel";
   if (auto answer = Report(kCall, window, FlagsArg{flags})) return *answer;
-  if ((flags & ~kKnownLevelFlags) != 0) return Refuse(DDERR_INVALIDPARAMS, kCall, "unknown flags");
+  if ((flags & ~kKnownLevelFlags) != 0) return Failure(DDERR_INVALIDPARAMS, kCall, "unknown flags");
   if ((flags & kExclusiveFullScreen) != kExclusiveFullScreen)
-    return Refuse(DDERR_INVALIDPARAMS, kCall,
-                  "only the exclusive level is offered: DDSCL_EXCLUSIVE with DDSCL_FULLSCREEN");
+    return Failure(DDERR_INVALIDPARAMS, kCall,
+                   "only the exclusive level is offered: DDSCL_EXCLUSIVE with DDSCL_FULLSCREEN");
   if (win::LookUpWindow(window) == nullptr)
-    return Refuse(DDERR_INVALIDPARAMS, kCall, "not a window");
+    return Failure(DDERR_INVALIDPARAMS, kCall, "not a window");
   level_ = flags;
   window_ = window;
   return DD_OK;
@@ -64,16 +64,16 @@ HRESULT DirectDrawObject::SetDisplayMode(DWORD width, DWORD height, DWORD bitsPe
   constexpr const char* kCall = "IDirectDraw::SetDisplayMode";
   if (auto answer = Report(kCall, width, height, bitsPerPixel)) return *answer;
   if (level_ == 0)
-    return Refuse(DDERR_NOCOOPERATIVELEVELSET, kCall, "SetCooperativeLevel has not been called");
+    return Failure(DDERR_NOCOOPERATIVELEVELSET, kCall, "SetCooperativeLevel has not been called");
   if (width != Surface::kWidth || height != Surface::kHeight || bitsPerPixel != 8)
-    return Refuse(DDERR_UNSUPPORTEDMODE, kCall, "only 640 x 480 x 8 is offered");
+    return Failure(DDERR_UNSUPPORTEDMODE, kCall, "only 640 x 480 x 8 is offered");
   if (modeSet_) return DD_OK;
   std::string why;
   if (!CurrentDevice().TakeScreen(reinterpret_cast<std::uintptr_t>(window_), Surface::kWidth,
                                   Surface::kHeight, 8, why)) {
     // The device's reason is about the user's screen and is said to the user as it stands,
     // without the call's name.
-    Fail(static_cast<DWORD>(DDERR_GENERIC), why);
+    LeaveLastError(static_cast<DWORD>(DDERR_GENERIC), why);
     return DDERR_GENERIC;
   }
   modeSet_ = true;
@@ -85,21 +85,21 @@ HRESULT DirectDrawObject::CreateSurface(LPDDSURFACEDESC desc, LPDIRECTDRAWSURFAC
   constexpr const char* kCall = "IDirectDraw::CreateSurface";
   if (auto answer = Report(kCall, desc, OutArg{surface}, outer)) return *answer;
   if (surface == nullptr)
-    return Refuse(DDERR_INVALIDPARAMS, kCall, "the surface reference is null");
+    return Failure(DDERR_INVALIDPARAMS, kCall, "the surface reference is null");
   *surface = nullptr;
-  if (desc == nullptr) return Refuse(DDERR_INVALIDPARAMS, kCall, "the description is null");
-  if (outer != nullptr) return Refuse(DDERR_INVALIDPARAMS, kCall, "outer must be null");
+  if (desc == nullptr) return Failure(DDERR_INVALIDPARAMS, kCall, "the description is null");
+  if (outer != nullptr) return Failure(DDERR_INVALIDPARAMS, kCall, "outer must be null");
   if (desc->dwSize != sizeof(DDSURFACEDESC))
-    return Refuse(DDERR_INVALIDPARAMS, kCall, "dwSize is not sizeof(DDSURFACEDESC)");
+    return Failure(DDERR_INVALIDPARAMS, kCall, "dwSize is not sizeof(DDSURFACEDESC)");
   if (desc->dwFlags != DDSD_CAPS)
-    return Refuse(DDERR_INVALIDPARAMS, kCall, "the primary surface takes only DDSD_CAPS");
+    return Failure(DDERR_INVALIDPARAMS, kCall, "the primary surface takes only DDSD_CAPS");
   if (desc->ddsCaps.dwCaps != DDSCAPS_PRIMARYSURFACE)
-    return Refuse(DDERR_UNSUPPORTED, kCall, "only the primary surface is offered");
+    return Failure(DDERR_UNSUPPORTED, kCall, "only the primary surface is offered");
   if (level_ == 0)
-    return Refuse(DDERR_NOCOOPERATIVELEVELSET, kCall, "SetCooperativeLevel has not been called");
-  if (!modeSet_) return Refuse(DDERR_UNSUPPORTEDMODE, kCall, "the display mode has not been set");
+    return Failure(DDERR_NOCOOPERATIVELEVELSET, kCall, "SetCooperativeLevel has not been called");
+  if (!modeSet_) return Failure(DDERR_UNSUPPORTEDMODE, kCall, "the display mode has not been set");
   if (primary_ != nullptr)
-    return Refuse(DDERR_PRIMARYSURFACEALREADYEXISTS, kCall, "the primary surface already exists");
+    return Failure(DDERR_PRIMARYSURFACEALREADYEXISTS, kCall, "the primary surface already exists");
   primary_ = new Surface(this);
   *surface = primary_;
   return DD_OK;
@@ -110,14 +110,14 @@ HRESULT DirectDrawObject::CreatePalette(DWORD flags, LPPALETTEENTRY entries,
   constexpr const char* kCall = "IDirectDraw::CreatePalette";
   if (auto answer = Report(kCall, FlagsArg{flags}, entries, OutArg{palette}, outer)) return *answer;
   if (palette == nullptr)
-    return Refuse(DDERR_INVALIDPARAMS, kCall, "the palette reference is null");
+    return Failure(DDERR_INVALIDPARAMS, kCall, "the palette reference is null");
   *palette = nullptr;
-  if (outer != nullptr) return Refuse(DDERR_INVALIDPARAMS, kCall, "outer must be null");
-  if (entries == nullptr) return Refuse(DDERR_INVALIDPARAMS, kCall, "entries is null");
+  if (outer != nullptr) return Failure(DDERR_INVALIDPARAMS, kCall, "outer must be null");
+  if (entries == nullptr) return Failure(DDERR_INVALIDPARAMS, kCall, "entries is null");
   if ((flags & DDPCAPS_8BIT) == 0 || (flags & ~kKnownPaletteFlags) != 0)
-    return Refuse(DDERR_UNSUPPORTED, kCall, "only 256-entry palettes (DDPCAPS_8BIT) are offered");
+    return Failure(DDERR_UNSUPPORTED, kCall, "only 256-entry palettes (DDPCAPS_8BIT) are offered");
   if (level_ == 0)
-    return Refuse(DDERR_NOCOOPERATIVELEVELSET, kCall, "SetCooperativeLevel has not been called");
+    return Failure(DDERR_NOCOOPERATIVELEVELSET, kCall, "SetCooperativeLevel has not been called");
   std::array<PALETTEENTRY, 256> initial{};
   if ((flags & DDPCAPS_INITIALIZE) != 0) std::copy(entries, entries + 256, initial.begin());
   *palette = new Palette(this, initial);
@@ -145,14 +145,14 @@ HRESULT WINAPI DirectDrawCreate(GUID* guid, LPDIRECTDRAW* directDraw, IUnknown* 
   constexpr const char* kCall = "DirectDrawCreate";
   if (auto answer = ddraw::Report(kCall, guid, platform::OutArg{directDraw}, outer)) return *answer;
   if (directDraw == nullptr)
-    return ddraw::Refuse(DDERR_INVALIDPARAMS, kCall, "the reference is null");
+    return ddraw::Failure(DDERR_INVALIDPARAMS, kCall, "the reference is null");
   *directDraw = nullptr;
   if (guid != nullptr)
-    return ddraw::Refuse(DDERR_INVALIDPARAMS, kCall, "only the display driver (null)");
-  if (outer != nullptr) return ddraw::Refuse(DDERR_INVALIDPARAMS, kCall, "outer must be null");
+    return ddraw::Failure(DDERR_INVALIDPARAMS, kCall, "only the display driver (null)");
+  if (outer != nullptr) return ddraw::Failure(DDERR_INVALIDPARAMS, kCall, "outer must be null");
   if (!ddraw::State().directDraws.empty())
-    return ddraw::Refuse(DDERR_DIRECTDRAWALREADYCREATED, kCall,
-                         "a DirectDraw object exists already: one at a time is offered");
+    return ddraw::Failure(DDERR_DIRECTDRAWALREADYCREATED, kCall,
+                          "a DirectDraw object exists already: one at a time is offered");
   *directDraw = new ddraw::DirectDrawObject;
   return DD_OK;
 }

@@ -17,10 +17,10 @@ namespace {
 // The checks of SetEntries.
 HRESULT CheckRange(const char* call, DWORD flags, DWORD start, DWORD count,
                    const PALETTEENTRY* entries) {
-  if (flags != 0) return Refuse(DDERR_INVALIDPARAMS, call, "flags must be 0");
-  if (entries == nullptr) return Refuse(DDERR_INVALIDPARAMS, call, "entries is null");
+  if (flags != 0) return Failure(DDERR_INVALIDPARAMS, call, "flags must be 0");
+  if (entries == nullptr) return Failure(DDERR_INVALIDPARAMS, call, "entries is null");
   if (start > 256 || count > 256 - start)
-    return Refuse(DDERR_INVALIDPARAMS, call, "entries beyond index 255");
+    return Failure(DDERR_INVALIDPARAMS, call, "entries beyond index 255");
   return DD_OK;
 }
 

@@ -47,15 +47,15 @@ ULONG Surface::Release() {
 HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD flags, HANDLE event) {
   constexpr const char* kCall = "IDirectDrawSurface::Lock";
   if (auto answer = Report(kCall, rect, desc, FlagsArg{flags}, event)) return *answer;
-  if (desc == nullptr) return Refuse(DDERR_INVALIDPARAMS, kCall, "the description is null");
+  if (desc == nullptr) return Failure(DDERR_INVALIDPARAMS, kCall, "the description is null");
   if (desc->dwSize != sizeof(DDSURFACEDESC))
-    return Refuse(DDERR_INVALIDPARAMS, kCall, "dwSize is not sizeof(DDSURFACEDESC)");
+    return Failure(DDERR_INVALIDPARAMS, kCall, "dwSize is not sizeof(DDSURFACEDESC)");
   if (rect != nullptr)
-    return Refuse(DDERR_UNSUPPORTED, kCall, "only the whole surface can be locked (rect null)");
-  if ((flags & ~kKnownLockFlags) != 0) return Refuse(DDERR_INVALIDPARAMS, kCall, "unknown flags");
-  if (event != nullptr) return Refuse(DDERR_INVALIDPARAMS, kCall, "event must be null");
-  if (owner_ == nullptr) return Refuse(DDERR_SURFACELOST, kCall, "the surface is lost");
-  if (locked_) return Refuse(DDERR_SURFACEBUSY, kCall, "the surface is already locked");
+    return Failure(DDERR_UNSUPPORTED, kCall, "only the whole surface can be locked (rect null)");
+  if ((flags & ~kKnownLockFlags) != 0) return Failure(DDERR_INVALIDPARAMS, kCall, "unknown flags");
+  if (event != nullptr) return Failure(DDERR_INVALIDPARAMS, kCall, "event must be null");
+  if (owner_ == nullptr) return Failure(DDERR_SURFACELOST, kCall, "the surface is lost");
+  if (locked_) return Failure(DDERR_SURFACEBUSY, kCall, "the surface is already locked");
 
   *desc = DDSURFACEDESC{};
   desc->dwSize = sizeof(DDSURFACEDESC);
@@ -72,10 +72,10 @@ HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD flags, HANDLE eve
 HRESULT Surface::Unlock(LPVOID memory) {
   constexpr const char* kCall = "IDirectDrawSurface::Unlock";
   if (auto answer = Report(kCall, memory)) return *answer;
-  if (owner_ == nullptr) return Refuse(DDERR_SURFACELOST, kCall, "the surface is lost");
-  if (!locked_) return Refuse(DDERR_NOTLOCKED, kCall, "the surface is not locked");
+  if (owner_ == nullptr) return Failure(DDERR_SURFACELOST, kCall, "the surface is lost");
+  if (!locked_) return Failure(DDERR_NOTLOCKED, kCall, "the surface is not locked");
   if (memory != nullptr && memory != pixels_.data())
-    return Refuse(DDERR_INVALIDPARAMS, kCall, "memory is not what the lock handed out");
+    return Failure(DDERR_INVALIDPARAMS, kCall, "memory is not what the lock handed out");
   locked_ = false;
   Present(true);
   return DD_OK;
@@ -84,13 +84,13 @@ HRESULT Surface::Unlock(LPVOID memory) {
 HRESULT Surface::SetPalette(LPDIRECTDRAWPALETTE palette) {
   constexpr const char* kCall = "IDirectDrawSurface::SetPalette";
   if (auto answer = Report(kCall, palette)) return *answer;
-  if (owner_ == nullptr) return Refuse(DDERR_SURFACELOST, kCall, "the surface is lost");
+  if (owner_ == nullptr) return Failure(DDERR_SURFACELOST, kCall, "the surface is lost");
   Palette* attached = nullptr;
   if (palette != nullptr) {
     attached = FindPalette(palette);
-    if (attached == nullptr) return Refuse(DDERR_INVALIDOBJECT, kCall, "not a live palette");
+    if (attached == nullptr) return Failure(DDERR_INVALIDOBJECT, kCall, "not a live palette");
     if (attached->Owner() != owner_)
-      return Refuse(DDERR_INVALIDOBJECT, kCall, "the palette is another DirectDraw object's");
+      return Failure(DDERR_INVALIDOBJECT, kCall, "the palette is another DirectDraw object's");
   }
   if (attached == palette_) return DD_OK;
   if (attached != nullptr) attached->Hold();

@@ -19,8 +19,8 @@ namespace {
 
 constexpr std::size_t kMaxTitle = 4096;
 
-HWND Refuse(DWORD code, std::string why) {
-  platform::Fail(code, std::move(why));
+HWND NoWindow(DWORD code, std::string why) {
+  platform::LeaveLastError(code, std::move(why));
   return nullptr;
 }
 
@@ -37,15 +37,15 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
 
   const win::WindowClass* windowClass = win::LookUpClass(className);
   if (windowClass == nullptr)
-    return Refuse(ERROR_CANNOT_FIND_WND_CLASS, "no window class is registered under that name");
+    return NoWindow(ERROR_CANNOT_FIND_WND_CLASS, "no window class is registered under that name");
   if (parent != nullptr)
-    return Refuse(ERROR_INVALID_PARAMETER, "only top-level windows are offered (parent null)");
+    return NoWindow(ERROR_INVALID_PARAMETER, "only top-level windows are offered (parent null)");
   std::string title;
   if (windowName != nullptr) {
     auto text = win::BoundedText(windowName, kMaxTitle);
     if (!text)
-      return Refuse(ERROR_INVALID_PARAMETER,
-                    "the window name is not a text of at most 4096 characters");
+      return NoWindow(ERROR_INVALID_PARAMETER,
+                      "the window name is not a text of at most 4096 characters");
     title = *text;
   }
 
@@ -61,17 +61,17 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
   std::string why;
   if (!platform::CurrentDevice().OpenWindow(description, why)) {
     win::RemoveWindow(win::IdOf(handle));
-    return Refuse(ERROR_DEVICE_NOT_AVAILABLE,
-                  why.empty() ? "the device cannot open a window" : why);
+    return NoWindow(ERROR_DEVICE_NOT_AVAILABLE,
+                    why.empty() ? "the device cannot open a window" : why);
   }
 
   LRESULT answer = win::Deliver(handle, WM_CREATE, 0, 0);
   if (win::LookUpWindow(handle) == nullptr)  // the procedure destroyed its own window
-    return Refuse(ERROR_INVALID_WINDOW_HANDLE,
-                  "the window was destroyed while it was being created");
+    return NoWindow(ERROR_INVALID_WINDOW_HANDLE,
+                    "the window was destroyed while it was being created");
   if (answer == -1) {
     win::DestroyWindowById(win::IdOf(handle));
-    return Refuse(ERROR_INVALID_PARAMETER, "the window procedure refused WM_CREATE");
+    return NoWindow(ERROR_INVALID_PARAMETER, "the window procedure refused WM_CREATE");
   }
   return handle;
 }

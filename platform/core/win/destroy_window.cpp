@@ -29,7 +29,7 @@ void DestroyWindowById(std::uintptr_t id) {
 BOOL WINAPI DestroyWindow(HWND window) {
   if (platform::ReportCall("DestroyWindow", window)) return FALSE;
   if (platform::win::LookUpWindow(window) == nullptr) {
-    platform::Fail(ERROR_INVALID_WINDOW_HANDLE, "no window has this handle");
+    platform::LeaveLastError(ERROR_INVALID_WINDOW_HANDLE, "no window has this handle");
     return FALSE;
   }
   platform::win::DestroyWindowById(platform::win::IdOf(window));

@@ -17,12 +17,12 @@ BOOL WINAPI TranslateMessage(const MSG* msg) {
 LRESULT WINAPI DispatchMessageA(const MSG* msg) {
   if (platform::ReportCall("DispatchMessageA", platform::MessageArg{msg})) return 0;
   if (msg == nullptr) {
-    platform::Fail(ERROR_INVALID_PARAMETER, "no message record");
+    platform::LeaveLastError(ERROR_INVALID_PARAMETER, "no message record");
     return 0;
   }
   if (msg->hwnd == nullptr) return 0;  // a message for the thread has no procedure to run
   if (platform::win::LookUpWindow(msg->hwnd) == nullptr) {
-    platform::Fail(ERROR_INVALID_WINDOW_HANDLE, "the message's window does not exist");
+    platform::LeaveLastError(ERROR_INVALID_WINDOW_HANDLE, "the message's window does not exist");
     return 0;
   }
   return platform::win::Deliver(msg->hwnd, msg->message, msg->wParam, msg->lParam);

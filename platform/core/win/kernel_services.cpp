@@ -22,7 +22,7 @@ void WINAPI Sleep(DWORD milliseconds) {
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
   if (platform::ReportCall("GetModuleHandleA", platform::NameArg{moduleName})) return nullptr;
   if (moduleName != nullptr) {
-    platform::Fail(ERROR_MOD_NOT_FOUND, "no module of that name is loaded");
+    platform::LeaveLastError(ERROR_MOD_NOT_FOUND, "no module of that name is loaded");
     return nullptr;
   }
   return reinterpret_cast<HMODULE>(std::uintptr_t{0x400000});

@@ -74,11 +74,11 @@ BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam
   if (platform::ReportCall("PostMessageA", window, message, wParam, lParam)) return FALSE;
   // A null window posts to the thread itself.
   if (window != nullptr && platform::win::LookUpWindow(window) == nullptr) {
-    platform::Fail(ERROR_INVALID_WINDOW_HANDLE, "no window has this handle");
+    platform::LeaveLastError(ERROR_INVALID_WINDOW_HANDLE, "no window has this handle");
     return FALSE;
   }
   if (!platform::win::Enqueue(window, message, wParam, lParam)) {
-    platform::Fail(ERROR_NOT_ENOUGH_QUOTA, "the thread's message queue is full");
+    platform::LeaveLastError(ERROR_NOT_ENOUGH_QUOTA, "the thread's message queue is full");
     return FALSE;
   }
   return TRUE;

@@ -23,11 +23,11 @@ HDC WINAPI BeginPaint(HWND window, PAINTSTRUCT* paint) {
   if (platform::ReportCall("BeginPaint", window, platform::RecordArg{paint})) return nullptr;
   platform::win::Window* w = platform::win::LookUpWindow(window);
   if (w == nullptr) {
-    platform::Fail(ERROR_INVALID_WINDOW_HANDLE, "no window has this handle");
+    platform::LeaveLastError(ERROR_INVALID_WINDOW_HANDLE, "no window has this handle");
     return nullptr;
   }
   if (paint == nullptr) {
-    platform::Fail(ERROR_INVALID_PARAMETER, "no paint record");
+    platform::LeaveLastError(ERROR_INVALID_PARAMETER, "no paint record");
     return nullptr;
   }
   w->needsPaint = false;
@@ -40,11 +40,11 @@ HDC WINAPI BeginPaint(HWND window, PAINTSTRUCT* paint) {
 BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT* paint) {
   if (platform::ReportCall("EndPaint", window, platform::RecordArg{paint})) return FALSE;
   if (platform::win::LookUpWindow(window) == nullptr) {
-    platform::Fail(ERROR_INVALID_WINDOW_HANDLE, "no window has this handle");
+    platform::LeaveLastError(ERROR_INVALID_WINDOW_HANDLE, "no window has this handle");
     return FALSE;
   }
   if (paint == nullptr) {
-    platform::Fail(ERROR_INVALID_PARAMETER, "no paint record");
+    platform::LeaveLastError(ERROR_INVALID_PARAMETER, "no paint record");
     return FALSE;
   }
   return TRUE;

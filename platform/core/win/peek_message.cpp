@@ -49,11 +49,12 @@ BOOL WINAPI PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, 
   platform::ReportCall("PeekMessageA", platform::RecordArg{msg}, window, filterMin, filterMax,
                        removeMsg);
   if (msg == nullptr) {
-    platform::Fail(ERROR_INVALID_PARAMETER, "no message record");
+    platform::LeaveLastError(ERROR_INVALID_PARAMETER, "no message record");
     return FALSE;
   }
   if (window != nullptr || filterMin != 0 || filterMax != 0) {
-    platform::Fail(ERROR_INVALID_PARAMETER, "only the whole queue is offered (null, 0, 0)");
+    platform::LeaveLastError(ERROR_INVALID_PARAMETER,
+                             "only the whole queue is offered (null, 0, 0)");
     return FALSE;
   }
   TakeDesktopEvents();

@@ -50,7 +50,7 @@ HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name) {
   if (platform::ReportCall("LoadIconA", instance, platform::NameArg{name})) return nullptr;
   WORD number = StockNumber(instance, name);
   if (!IsStockIcon(number)) {
-    platform::Fail(ERROR_RESOURCE_NAME_NOT_FOUND, "there is no such icon");
+    platform::LeaveLastError(ERROR_RESOURCE_NAME_NOT_FOUND, "there is no such icon");
     return nullptr;
   }
   return Token<HICON>(kIconBase, number);
@@ -60,7 +60,7 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name) {
   if (platform::ReportCall("LoadCursorA", instance, platform::NameArg{name})) return nullptr;
   WORD number = StockNumber(instance, name);
   if (!IsStockCursor(number)) {
-    platform::Fail(ERROR_RESOURCE_NAME_NOT_FOUND, "there is no such pointer");
+    platform::LeaveLastError(ERROR_RESOURCE_NAME_NOT_FOUND, "there is no such pointer");
     return nullptr;
   }
   return Token<HCURSOR>(kCursorBase, number);
@@ -69,7 +69,7 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name) {
 HGDIOBJ WINAPI GetStockObject(int object) {
   if (platform::ReportCall("GetStockObject", object)) return nullptr;
   if (!IsStockObject(object)) {
-    platform::Fail(ERROR_INVALID_PARAMETER, "there is no such stock object");
+    platform::LeaveLastError(ERROR_INVALID_PARAMETER, "there is no such stock object");
     return nullptr;
   }
   return Token<HGDIOBJ>(kObjectBase, static_cast<unsigned>(object));

@@ -65,37 +65,39 @@ void ResetClasses() {
 }  // namespace platform::win
 
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wc) {
-  using platform::Fail;
+  using platform::LeaveLastError;
   if (platform::win::ReportRegistration(wc)) return 0;
   if (wc == nullptr) {
-    Fail(ERROR_INVALID_PARAMETER, "no class record");
+    LeaveLastError(ERROR_INVALID_PARAMETER, "no class record");
     return 0;
   }
   if (wc->cbSize != sizeof(WNDCLASSEXA)) {
-    Fail(ERROR_INVALID_PARAMETER, "the class record's size is " + std::to_string(wc->cbSize) +
-                                      ", not " + std::to_string(sizeof(WNDCLASSEXA)));
+    LeaveLastError(ERROR_INVALID_PARAMETER, "the class record's size is " +
+                                                std::to_string(wc->cbSize) + ", not " +
+                                                std::to_string(sizeof(WNDCLASSEXA)));
     return 0;
   }
   if (wc->lpfnWndProc == nullptr) {
-    Fail(ERROR_INVALID_PARAMETER, "the class has no window procedure");
+    LeaveLastError(ERROR_INVALID_PARAMETER, "the class has no window procedure");
     return 0;
   }
   if (wc->cbClsExtra < 0 || wc->cbWndExtra < 0) {
-    Fail(ERROR_INVALID_PARAMETER, "the class asks for a negative number of extra bytes");
+    LeaveLastError(ERROR_INVALID_PARAMETER, "the class asks for a negative number of extra bytes");
     return 0;
   }
   auto name = platform::win::BoundedText(wc->lpszClassName, platform::win::kMaxClassName);
   if (!name) {
-    Fail(ERROR_INVALID_PARAMETER, "the class needs a name of at most 256 characters");
+    LeaveLastError(ERROR_INVALID_PARAMETER, "the class needs a name of at most 256 characters");
     return 0;
   }
   if (platform::win::LookUpClass(wc->lpszClassName) != nullptr) {
-    Fail(ERROR_CLASS_ALREADY_EXISTS, "a class named \"" + *name + "\" is registered already");
+    LeaveLastError(ERROR_CLASS_ALREADY_EXISTS,
+                   "a class named \"" + *name + "\" is registered already");
     return 0;
   }
   auto& classes = platform::win::State().classes;
   if (classes.size() >= platform::win::kMaxAtoms) {
-    Fail(ERROR_NOT_ENOUGH_MEMORY, "no class atom is left");
+    LeaveLastError(ERROR_NOT_ENOUGH_MEMORY, "no class atom is left");
     return 0;
   }
   ATOM atom = static_cast<ATOM>(platform::win::kFirstAtom + classes.size());

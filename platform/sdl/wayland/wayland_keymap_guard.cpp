@@ -13,14 +13,31 @@
 // they hand valid calls on to the library's own. An invalid call gets the library's answer for
 // "nothing": no symbols for the key (SDL then ignores it), no state component changed, no key to
 // walk.
+//
+// SDL fixed these calls in 2.32: with an SDL of that or a later release running (asked once, of
+// SDL itself), every call is handed on as it is. The guards are built only where SDL is linked to
+// the keyboard-map library directly (the build checks and says so): an SDL that loads it at run
+// time looks the functions up in the library itself and never reaches them.
+#include <SDL.h>
 #include <dlfcn.h>
 #include <xkbcommon/xkbcommon.h>
+
+#include "keymap_guard_version.h"
 
 namespace {
 
 template <typename Function>
 Function* Library(const char* name) {
   return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
+}
+
+bool Guarding() {
+  static const bool needed = [] {
+    SDL_version running;
+    SDL_GetVersion(&running);
+    return sdl_device::KeymapGuardsNeeded(running);
+  }();
+  return needed;
 }
 
 }  // namespace
@@ -30,6 +47,7 @@ extern "C" int xkb_keymap_key_get_syms_by_level(xkb_keymap* keymap, xkb_keycode_
                                                 const xkb_keysym_t** symbols) {
   static auto* next =
       Library<decltype(xkb_keymap_key_get_syms_by_level)>("xkb_keymap_key_get_syms_by_level");
+  if (next != nullptr && !Guarding()) return next(keymap, key, layout, level, symbols);
   if (keymap == nullptr || next == nullptr ||
       layout >= xkb_keymap_num_layouts_for_key(keymap, key)) {
     if (symbols != nullptr) *symbols = nullptr;
@@ -44,6 +62,8 @@ extern "C" xkb_state_component xkb_state_update_mask(xkb_state* state, xkb_mod_m
                                                      xkb_layout_index_t latchedLayout,
                                                      xkb_layout_index_t lockedLayout) {
   static auto* next = Library<decltype(xkb_state_update_mask)>("xkb_state_update_mask");
+  if (next != nullptr && !Guarding())
+    return next(state, depressed, latched, locked, depressedLayout, latchedLayout, lockedLayout);
   if (state == nullptr || next == nullptr) return static_cast<xkb_state_component>(0);
   return next(state, depressed, latched, locked, depressedLayout, latchedLayout, lockedLayout);
 }
@@ -51,6 +71,7 @@ extern "C" xkb_state_component xkb_state_update_mask(xkb_state* state, xkb_mod_m
 extern "C" void xkb_keymap_key_for_each(xkb_keymap* keymap, xkb_keymap_key_iter_t visit,
                                         void* data) {
   static auto* next = Library<decltype(xkb_keymap_key_for_each)>("xkb_keymap_key_for_each");
+  if (next != nullptr && !Guarding()) return next(keymap, visit, data);
   if (keymap == nullptr || visit == nullptr || next == nullptr) return;
   next(keymap, visit, data);
 }
