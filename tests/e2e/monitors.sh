@@ -14,6 +14,11 @@ case $desktop in
   sway) source "$(dirname "$0")/sway_lib.sh" ;;
   mutter* | kwin*) source "$(dirname "$0")/desktop_lib.sh" ;;
 esac
+# A sanitized program's leaks on Wayland are told from SDL's and the system libraries' by whole
+# stacks only, too slow for the keys here: wayland_exit.sh checks them; here the ending's status.
+case $desktop in
+  sway | mutter | kwin) [ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ;;
+esac
 
 # The desktop, with the user on the second monitor; then the program on it.
 case $desktop in
