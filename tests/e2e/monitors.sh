@@ -14,8 +14,8 @@ case $desktop in
   sway) source "$(dirname "$0")/sway_lib.sh" ;;
   mutter* | kwin*) source "$(dirname "$0")/desktop_lib.sh" ;;
 esac
-# A sanitized program's leaks on Wayland are told from SDL's and the system libraries' by whole
-# stacks only, too slow for the keys here: wayland_exit.sh checks them; here the ending's status.
+# Natively on Wayland the leaks that SDL and the system libraries leave are told apart only with
+# whole stacks, too slow for held keys: wayland_exit.sh looks for leaks there, this script does not.
 case $desktop in
   sway | mutter | kwin) [ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ;;
 esac

@@ -1,11 +1,13 @@
 // Browser tests of the toy's page: node web_test.mjs CHECK, with WEB_DIR the built page's folder
-// (scripts/web.sh --build) and REFERENCE the headless reference tool (web_reference). Each check
-// runs the real page in the system's headless Chromium and presses real keys there.
+// (scripts/web.sh --build), REFERENCE the headless reference tool (web_reference) and
+// SPRAY_PICTURE the desktop's spray-picture. Each check runs the real page in the system's
+// headless Chromium and presses real keys there.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
-import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
+import {inflateSync} from 'node:zlib';
 
 import {canvasShot, comparePng, openBrowser, waitForFrames} from './browser.mjs';
 
@@ -71,6 +73,44 @@ async function savedPicture(page) {
     page.evaluate(() => document.getElementById('save').click())
   ]);
   return readFileSync(await download.path());
+}
+
+// A PNG's chunks by type: {PLTE: [bytes], IDAT: [bytes, ...], ...}.
+function pngChunks(png) {
+  const chunks = {};
+  for (let at = 8; at + 12 <= png.length;) {
+    const length = png.readUInt32BE(at);
+    const type = png.toString('latin1', at + 4, at + 8);
+    (chunks[type] ??= []).push(png.subarray(at + 8, at + 8 + length));
+    at += 12 + length;
+  }
+  return chunks;
+}
+
+// The picture's palette and rows (their filter bytes included) as the PNG holds them.
+function pngPixels(png) {
+  const chunks = pngChunks(png);
+  return {palette: chunks.PLTE[0], rows: inflateSync(Buffer.concat(chunks.IDAT))};
+}
+
+// The saved picture carries its key recording: the desktop's spray-picture replays it to the
+// same palette and pixels.
+function assertReplaysToItself(png, what) {
+  const texts = pngChunks(png).zTXt ?? [];
+  assert.equal(texts.length, 1, `${what}: one zTXt chunk`);
+  assert.equal(texts[0].toString('latin1', 0, 16), 'spray-recording\0', what);
+  const folder = mkdtempSync(join(tmpdir(), 'spray-web-replay-'));
+  try {
+    writeFileSync(join(folder, 'saved.png'), png);
+    execFileSync(
+        process.env.SPRAY_PICTURE,
+        [`--replay=${join(folder, 'saved.png')}`, `--out=${join(folder, 'again.png')}`]);
+    const saved = pngPixels(png), again = pngPixels(readFileSync(join(folder, 'again.png')));
+    assert.ok(saved.palette.equals(again.palette), `${what}: the replay's palette`);
+    assert.ok(saved.rows.equals(again.rows), `${what}: the replay's pixels`);
+  } finally {
+    rmSync(folder, {recursive: true, force: true});
+  }
 }
 
 // Waits until `frames` more frames of the program have been put.
@@ -495,6 +535,91 @@ const checks = {
     assert.deepEqual(errors, []);
   },
 
+  // A first visit shows the keys beside the picture, never over it; the legend fades once the
+  // toy is used and comes back on the ? button or H (and goes again on H); a later visit starts
+  // without it.
+  async legend({page, url, errors}) {
+    const session = await page.context().newCDPSession(page);
+    await session.send(
+        'Emulation.setDeviceMetricsOverride',
+        {width: 1280, height: 720, deviceScaleFactor: 1, mobile: false});
+    await page.goto(url);
+    await waitForFrames(page, 5);
+    const legend = page.getByRole('region', {name: 'Keys'});
+    const seen = () => legend.isVisible();
+    assert.ok(await seen(), 'no legend on a first visit');
+    assert.match(await legend.innerText(), /Arrow keys[\s\S]*C[\s\S]*Escape/);
+    const [picture, box] = [await deviceBox(page, '#screen'), await deviceBox(page, '#legend')];
+    assert.ok(
+        box[0] >= picture[2] || box[2] <= picture[0] || box[1] >= picture[3] ||
+            box[3] <= picture[1],
+        `the legend ${box} lies over the picture ${picture}`);
+    await page.keyboard.down('ArrowRight');
+    await waitFramesMore(page, 2);
+    await page.keyboard.up('ArrowRight');
+    await legend.waitFor({state: 'hidden', timeout: 3000});
+    const ways = [
+      {
+        name: 'the ? button',
+        press: () => page.getByRole('button', {name: 'Keys and help'}).click(),
+        shown: true
+      },
+      {name: 'H', press: () => page.keyboard.press('h'), shown: false},
+      {name: 'H again', press: () => page.keyboard.press('h'), shown: true},
+    ];
+    for (const way of ways) {
+      await way.press();
+      await legend.waitFor({state: way.shown ? 'visible' : 'hidden', timeout: 3000});
+      assert.equal(
+          await page.getByRole('button', {name: 'Keys and help'}).getAttribute('aria-expanded'),
+          String(way.shown), way.name);
+    }
+    await page.reload();
+    await waitForFrames(page, 5);
+    await page.waitForTimeout(700);  // as long as the legend takes to fade
+    assert.equal(await seen(), false, 'the legend again on a later visit');
+    assert.deepEqual(errors, []);
+  },
+
+  // A game controller steers with its d-pad, changes the colour with its south button and ends
+  // the toy with Start. The browser's controller is stood in for (navigator.getGamepads).
+  async gamepad({page, url, errors}) {
+    await page.goto(url);
+    await waitForFrames(page, 10);
+    await page.evaluate(() => {
+      const button = () => ({pressed: false, value: 0});
+      window.pad = {
+        index: 0,
+        connected: true,
+        mapping: 'standard',
+        axes: [0, 0, 0, 0],
+        buttons: Array.from({length: 17}, button)
+      };
+      navigator.getGamepads = () => [window.pad];
+      dispatchEvent(new Event('gamepadconnected'));
+    });
+    const press = (button, down) => page.evaluate(([button, down]) => {
+      window.pad.buttons[button] = {pressed: down, value: down ? 1 : 0};
+    }, [button, down]);
+    const [right, south, start] = [15, 0, 9];
+    await press(right, true);
+    await waitFramesMore(page, 60);
+    await press(right, false);
+    await waitFramesMore(page, 2);
+    await press(south, true);
+    // Let go once a frame has read C: a frame more would step to the next colour again.
+    await page.waitForFunction(
+        () => window.spray.keys.down[0x43] > 0 &&
+            window.spray.page.keysRead >= window.spray.page.keysSent,
+        null, {timeout: 5000, polling: 1});
+    await press(south, false);
+    await waitFramesMore(page, 30);
+    assertPaintedRightThenRed(await census(page, await savedPicture(page)), 'the controller');
+    await press(start, true);
+    await ended(page);
+    assert.deepEqual(errors, []);
+  },
+
   // A hidden page draws no frame and lets every key go; shown again, the toy goes on where it
   // was. (Headless Chromium hides no page: the page is told so as the browser tells it.)
   async hidden({page, url, errors}) {
@@ -623,7 +748,8 @@ const checks = {
   },
 
   // Ctrl+S and the Save button download the picture as a PNG named as the desktop names it,
-  // while the toy goes on; once it has ended, the saved picture is the one on the screen.
+  // while the toy goes on; once it has ended, the saved picture is the one on the screen. Each
+  // carries the keys that made it, which replay to it.
   async save({page, url, errors}) {
     await page.goto(url);
     await waitForFrames(page, 20);
@@ -648,6 +774,7 @@ const checks = {
       assert.ok(Math.abs(savedAt - Date.now()) < 10000, `${way.name}: ${name} is not the time now`);
       const png = readFileSync(await download.path());
       assert.equal(png.subarray(25, 26)[0], 3, `${way.name}: an indexed PNG`);  // IHDR colour type
+      assertReplaysToItself(png, way.name);
       const result = await comparePng(page, png, await canvasShot(page));
       assert.deepEqual([result.width, result.height], [640, 480], way.name);
       if (way.end) {
