@@ -17,7 +17,8 @@ runs=5 big_runs=3 keys=20 exits=6
 dir=$root/build/bench
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DSPRAY_TESTS=OFF >/dev/null
 cmake --build "$dir" -j "$(nproc)" \
-  --target brush_bench present_bench spray_measure minimal_sdl wayland_measure spray >/dev/null
+  --target brush_bench present_bench spray_measure minimal_sdl wayland_measure spray \
+  recording_bench spray-picture >/dev/null
 results=$dir/results
 rm -rf "$results"
 mkdir -p "$results"
@@ -28,6 +29,25 @@ source "$root/tests/e2e/lib.sh"
 echo "brush benchmarks (headless) ..." >&2
 "$dir/bench/brush_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_out="$results/brush.json" --benchmark_out_format=json >"$results/brush.txt" 2>&1
+
+# The key recording: an hour's and five minutes' sessions on the headless device (the keys
+# changing every half second), then spray-picture replaying the hour and making the five
+# minutes' time-lapse, timed from outside.
+echo "recording, replay and time-lapse (headless) ..." >&2
+"$dir/bench/recording_bench" "$results" >"$results/recording.txt"
+seconds_of() {
+  local start end
+  start=$(date +%s%N)
+  "$@" >/dev/null 2>&1 || fail "$*"
+  end=$(date +%s%N)
+  awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }'
+}
+replay_s=$(seconds_of "$dir/tools/spray-picture" --replay="$results/hour.png" \
+  --out="$results/hour-again.png")
+cmp -s "$results/hour.png" "$results/hour-again.png" || fail "the hour's replay is not its picture"
+timelapse_s=$(seconds_of "$dir/tools/spray-picture" --replay="$results/five-minutes.png" \
+  --timelapse="$results/five-minutes.gif")
+timelapse_mb=$(awk -v b="$(stat -c %s "$results/five-minutes.gif")" 'BEGIN { print b / 1e6 }')
 
 for size in 640x480 1920x1080; do
   echo "present benchmarks at $size (Xvfb) ..." >&2
@@ -115,6 +135,20 @@ row "AppFrame, no key (headless, no pauses), median of 5" \
   "$(field "$brush" BM_AppFrame/0_median real_time)" ns "<= 150"
 row "AppFrame, Right held, median of 5" "$(field "$brush" BM_AppFrame/1_median real_time)" ns "<= 150"
 row "NextRandom, median of 5" "$(field "$brush" BM_NextRandom_median real_time)" ns -
+keys_direct=$(field "$brush" BM_FrameKeys/0_median real_time)
+keys_recorded=$(field "$brush" BM_FrameKeys/1_median real_time)
+row "a frame's 6 key polls and pause, straight to the device" "$keys_direct" ns -
+row "the same through the key recording" "$keys_recorded" ns -
+row "what the recording adds, of AppFrame (Right held)" "$(awk -v r="$keys_recorded" \
+  -v d="$keys_direct" -v a="$(field "$brush" BM_AppFrame/1_median real_time)" \
+  'BEGIN { print 100 * (r - d) / a }')" % "<= 1"
+recording() { awk -v name="$1" '$1 == name { print $2 }' "$results/recording.txt"; }
+row "recording of an hour, keys changing every 0.5 s: runs" "$(recording hour_runs)" "" -
+row "the same: in memory" "$(recording hour_memory_kb)" KB "<= 1024"
+row "the same: in the PNG (the chunk)" "$(recording hour_png_chunk_kb)" KB "<= 100"
+row "spray-picture --replay of the hour, exec to exit" "$replay_s" s "<= 2"
+row "20 s time-lapse of a 5-minute session: size" "$timelapse_mb" MB "<= 3"
+row "the same: made in (exec to exit)" "$timelapse_s" s "<= 5"
 for size in 640x480 1920x1080; do
   p=$results/present-$size.json
   row "Present $size, device: median" "$(field "$p" BM_Present/device/ median_us)" us "<= 60"

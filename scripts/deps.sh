@@ -5,11 +5,11 @@ set -euo pipefail
 
 packages=(
   cmake make g++ pkg-config
-  libsdl2-dev libpng-dev libx11-dev libxext-dev libxrandr-dev
+  libsdl2-dev libpng-dev zlib1g-dev libgif-dev libx11-dev libxext-dev libxrandr-dev
   libwayland-dev libxkbcommon-dev sway grim wtype
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-apps x11-utils imagemagick openbox strace libxtst-dev
-  desktop-file-utils dpkg-dev file groff-base
+  desktop-file-utils dpkg-dev file groff-base pngcheck
   lintian appstream
 )
 # --web: the browser build (scripts/web.sh) and its tests in headless Chromium (tests/web).

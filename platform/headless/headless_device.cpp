@@ -49,6 +49,8 @@ struct HeadlessState {
   int height = 0;
   std::vector<BYTE> pixels;
   std::array<PALETTEENTRY, 256> palette{};
+  bool showByReference = false;
+  platform::Frame lastFrame{};  // while showByReference: the last frame shown, not yet copied
 };
 
 HeadlessState& State() {
@@ -106,7 +108,8 @@ void ReleaseScreen() {
   State().screenTaken = false;
 }
 
-void Show(const platform::Frame& frame) {
+// Copies the frame into the device's picture.
+void Keep(const platform::Frame& frame) {
   auto& s = State();
   s.width = frame.width;
   s.height = frame.height;
@@ -119,6 +122,14 @@ void Show(const platform::Frame& frame) {
     std::copy(frame.palette, frame.palette + 256, s.palette.begin());
   else
     s.palette.fill(PALETTEENTRY{0, 0, 0, 0});
+}
+
+void Show(const platform::Frame& frame) {
+  auto& s = State();
+  if (s.showByReference)
+    s.lastFrame = frame;
+  else
+    Keep(frame);
   if (frame.unlocked) ++s.framesShown;
 }
 
@@ -142,6 +153,7 @@ void Reset() {
   platform::ResetWindowSystem();
   platform::ResetDirectDraw();
   platform::ResetLastError();
+  platform::record::ResetRecording();
   ResetCallLog();
   State() = HeadlessState{};
 }
@@ -154,6 +166,15 @@ void SetDesktopSize(int width, int height) {
 void SetKeysDown(std::vector<int> virtualKeys) {
   State().script = nullptr;
   State().keysDown = std::move(virtualKeys);
+}
+
+void SetShowByReference(bool byReference) {
+  State().showByReference = byReference;
+  State().lastFrame = platform::Frame{};
+}
+
+void CopyShownNow() {
+  if (State().lastFrame.pixels != nullptr) Keep(State().lastFrame);
 }
 
 void SetKeyScript(KeyScript script) {

@@ -1,8 +1,9 @@
 // Writes the headless device's shown picture as a PNG, with the same indexed writer and the same
 // crash-safe file that the SDL device saves pictures with: the indices as they are and the
-// palette as the PNG's colours.
+// palette as the PNG's colours, and the run's key recording.
 #include "headless/controls.h"
 #include "png_file.h"
+#include "record/session.h"
 
 namespace headless {
 
@@ -15,8 +16,9 @@ bool WritePng(const std::string& path, std::string& why) {
     why = "nothing has been shown yet";
     return false;
   }
+  const std::string recording = platform::record::RecordedTextSoFar();
   const platform::IndexedPicture picture{ShownWidth(), ShownHeight(), indices.data(),
-                                         palette.data()};
+                                         palette.data(), recording.c_str()};
   return platform::ReplacePngFile(path, picture, why);
 }
 

@@ -80,6 +80,13 @@ bool WriteIndexedPng(int fd, const IndexedPicture& picture, std::string& why) {
   png_write_info(png, info);
   for (int y = 0; y < picture.height; ++y)
     png_write_row(png, picture.indices + static_cast<std::ptrdiff_t>(y) * picture.width);
+  if (picture.recording != nullptr && picture.recording[0] != '\0') {
+    png_text text{};
+    text.compression = PNG_TEXT_COMPRESSION_zTXt;
+    text.key = const_cast<png_charp>(kRecordingKeyword);
+    text.text = const_cast<png_charp>(picture.recording);
+    png_set_text(png, info, &text, 1);
+  }
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return true;

@@ -1,5 +1,6 @@
 // F12: the picture as shown (the shadow copy of the indices and the palette Show keeps) saved as
-// a PNG into the user's pictures folder, named by the local date and time.
+// a PNG into the user's pictures folder, named by the local date and time, with the key
+// recording that made it (F12 is read between frames, so the recording ends with the frame shown).
 //
 // A file that exists is never replaced: a name already taken (a second picture in the same
 // second) moves on to the next. The file is written whole before it gets its name (png_file.h),
@@ -13,6 +14,7 @@
 
 #include "picture_file.h"
 #include "png_file.h"
+#include "record/session.h"
 #include "sdl_state.h"
 
 namespace sdl_device {
@@ -57,8 +59,9 @@ void SavePicture() {
     std::tm when{};
     localtime_r(&now, &when);
     const std::string folder = picture::PicturesFolder(picture::ProcessEnvironment(), why);
+    const std::string recording = platform::record::RecordedTextSoFar();
     const platform::IndexedPicture picture{shown.Width(), shown.Height(), shown.Indices(),
-                                           shown.Colours()};
+                                           shown.Colours(), recording.c_str()};
     saved = !folder.empty() && SavePictureIn(folder, when, picture, path, why);
   }
   if (saved)

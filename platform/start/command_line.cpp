@@ -10,12 +10,13 @@
 #include <utility>
 
 #include "printable.h"
+#include "replay_start.h"
 
 namespace start {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: spray [--window] [--scale=N | --fit]\n"
+    "Usage: spray [--window] [--scale=N | --fit] [--replay=PICTURE.png [--speed=N]]\n"
     "A full-screen spray-paint toy: the arrow keys move the brush, C steps to the\n"
     "next colour ramp (again about every 0.11 s while held), Escape ends.\n"
     "Alt+Enter switches between full screen and a window; F12 saves the picture.\n"
@@ -24,16 +25,20 @@ constexpr const char* kUsage =
     "  --window     start in a window instead of full screen\n"
     "  --scale=N    enlarge the picture N times (a whole number), as far as it fits\n"
     "  --fit        fill the screen, keeping the picture's 4:3 shape\n"
+    "  --replay=PICTURE.png  paint again what made a picture spray saved, then go on\n"
+    "               live from there (Escape still ends)\n"
+    "  --speed=N    replay N times as fast (1 to 1000)\n"
     "  -h, --help   show this help and end\n"
     "  --version    show the version and end\n";
 
 // Values of the long options that have no short form: above every character.
-enum LongOnly { kVersion = 256, kWindow, kScale, kFit };
+enum LongOnly { kVersion = 256, kWindow, kScale, kFit, kReplay, kSpeed };
 
 constexpr option kOptions[] = {
-    {"help", no_argument, nullptr, 'h'},       {"version", no_argument, nullptr, kVersion},
-    {"window", no_argument, nullptr, kWindow}, {"scale", required_argument, nullptr, kScale},
-    {"fit", no_argument, nullptr, kFit},       {nullptr, 0, nullptr, 0},
+    {"help", no_argument, nullptr, 'h'},           {"version", no_argument, nullptr, kVersion},
+    {"window", no_argument, nullptr, kWindow},     {"scale", required_argument, nullptr, kScale},
+    {"fit", no_argument, nullptr, kFit},           {"replay", required_argument, nullptr, kReplay},
+    {"speed", required_argument, nullptr, kSpeed}, {nullptr, 0, nullptr, 0},
 };
 
 const char* LongNameOf(int value) {
@@ -84,7 +89,7 @@ std::string Stumble(char** argv, int index, int code) {
 
 CommandLine ReadCommandLine(int argc, char** argv) {
   CommandLine line;
-  bool scaleGiven = false, fitGiven = false;
+  bool scaleGiven = false, fitGiven = false, speedGiven = false;
   opterr = 0;  // the messages are ours
   optind = 0;  // a full restart of getopt's scan
   // "+": stop at the first word that is no option (no reordering); ":": a missing value is ':'.
@@ -109,12 +114,26 @@ CommandLine ReadCommandLine(int argc, char** argv) {
       case kFit:
         fitGiven = true;
         break;
+      case kReplay:
+        line.replayFile = optarg;
+        if (line.replayFile.empty()) return BadUsage("--replay needs a picture's file name");
+        break;
+      case kSpeed: {
+        int speed = 0;
+        if (!ReadFactor(optarg, speed).empty() || speed > 1000)
+          return BadUsage("--speed needs a whole number from 1 to 1000, not '" +
+                          Printable(optarg) + "'");
+        line.replaySpeed = speed;
+        speedGiven = true;
+        break;
+      }
       default:
         return BadUsage(Stumble(argv, optind, code));
     }
   }
   if (optind < argc) return BadUsage("unexpected argument '" + Printable(argv[optind]) + "'");
   if (scaleGiven && fitGiven) return BadUsage("--scale and --fit exclude each other");
+  if (speedGiven && line.replayFile.empty()) return BadUsage("--speed is for --replay");
   if (fitGiven) line.settings.scaling = platform::PictureScaling::kFit;
   if (scaleGiven) line.settings.scaling = platform::PictureScaling::kWhole;
   return line;
@@ -123,9 +142,16 @@ CommandLine ReadCommandLine(int argc, char** argv) {
 bool TakeCommandLine(int argc, char** argv, int& exitCode) {
   const CommandLine line = ReadCommandLine(argc, argv);
   switch (line.action) {
-    case CommandLine::Action::kRun:
+    case CommandLine::Action::kRun: {
+      std::string why;
+      if (!line.replayFile.empty() && !StartReplay(line.replayFile, line.replaySpeed, why)) {
+        std::fprintf(stderr, "spray: %s\n", why.c_str());
+        exitCode = 2;
+        return false;
+      }
       platform::SetDeviceSettings(line.settings);
       return true;
+    }
     case CommandLine::Action::kHelp:
       std::fputs(kUsage, stdout);
       exitCode = 0;

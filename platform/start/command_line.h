@@ -21,14 +21,18 @@ struct CommandLine {
   };
   Action action = Action::kRun;
   platform::DeviceSettings settings;
-  std::string error;  // one line, without the program's name
+  std::string replayFile;  // --replay: a saved picture whose recording is played first
+  int replaySpeed = 1;     // --speed, 1 to 1000
+  std::string error;       // one line, without the program's name
 };
 
 // Reads the options in argv[1 .. argc - 1] (argv as main() receives it).
 CommandLine ReadCommandLine(int argc, char** argv);
 
-// Acts on the command line: hands the settings to the device and returns true when the program
-// is to run; otherwise prints what the options asked for and returns false with the exit code.
+// Acts on the command line: hands the settings to the device (and a replay's recording, read and
+// checked, to the platform core) and returns true when the program is to run; otherwise prints
+// what the options asked for (or why the recording is refused) and returns false with the exit
+// code.
 bool TakeCommandLine(int argc, char** argv, int& exitCode);
 
 }  // namespace start

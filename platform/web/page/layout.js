@@ -117,7 +117,8 @@ spray.layout = (() => {
   })();
 
   const layout = {
-    onCanvasSize: () => {},  // (width, height) in device pixels, whenever it changes
+    onCanvasSize: () => {},        // (width, height) in device pixels, whenever it changes
+    canvasSize: () => canvasSize,  // the last size handed on; [0, 0] before the first
 
     setPicture(width, height) {
       pictureWidth = width;
@@ -148,7 +149,7 @@ spray.layout = (() => {
       canvasObserver.disconnect();
       canvas = element;
       layOut();
-      canvasObserver = observe(canvas, (width, height) => layout.onCanvasSize(width, height));
+      canvasObserver = observe(canvas, canvasSized);
     },
   };
 
@@ -157,6 +158,12 @@ spray.layout = (() => {
     windowHeight = height;
     layOut();
   });
-  let canvasObserver = observe(canvas, (width, height) => layout.onCanvasSize(width, height));
+  // Kept: the first size may come before the page's script has asked for it.
+  let canvasSize = [0, 0];
+  const canvasSized = (width, height) => {
+    canvasSize = [width, height];
+    layout.onCanvasSize(width, height);
+  };
+  let canvasObserver = observe(canvas, canvasSized);
   return layout;
 })();

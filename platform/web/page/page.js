@@ -110,7 +110,6 @@ spray.page = (() => {
 
   // The canvas's device pixels: the program draws that many.
   spray.layout.onCanvasSize = (width, height) => {
-    page.canvasSize = [width, height];
     if (worker) worker.postMessage({size: true, width, height});
   };
 
@@ -133,8 +132,8 @@ spray.page = (() => {
           canvas: offscreen,
           width: Math.round(innerWidth * ratio),
           height: Math.round(innerHeight * ratio),
-          canvasWidth: page.canvasSize[0],
-          canvasHeight: page.canvasSize[1],
+          canvasWidth: spray.layout.canvasSize()[0],
+          canvasHeight: spray.layout.canvasSize()[1],
           hidden: document.hidden
         },
         [offscreen]);
@@ -179,7 +178,7 @@ spray.page = (() => {
     firstFrameMs: null,  // performance.now() when the first of them was reported
     status: null,        // the program's result once it has ended
     keysRead: 0,         // the key state (keysSent) the last frame put was drawn with
-    canvasSize: [0, 0],  // the canvas's device pixels, as the browser shows it
+    get canvasSize() { return spray.layout.canvasSize(); },  // the canvas's device pixels
     get keysSent() { return keys.serial; },  // the key states sent to the worker, numbered from 1
     pictureSize: spray.layout.pictureSize,
     keyDown: keys.keyDown,

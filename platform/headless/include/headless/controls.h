@@ -69,8 +69,15 @@ std::vector<BYTE> ShownPixels();
 std::array<PALETTEENTRY, 256> ShownPalette();
 std::vector<BYTE> ShownRgb();
 
+// For a tool that runs a long recording, where copying every frame shown would be most of the
+// work: with `byReference`, a frame shown is only noted, and the picture above is what it was at
+// the last CopyShownNow, which copies the frame noted last. CopyShownNow must be called while the
+// program runs with its screen (its surface holds what was shown until it draws again).
+void SetShowByReference(bool byReference);
+void CopyShownNow();
+
 // Writes the shown picture as an indexed PNG (its palette indices and the palette it was shown
-// through); false with a reason when it cannot.
+// through) with the key recording of the run so far; false with a reason when it cannot.
 bool WritePng(const std::string& path, std::string& why);
 
 }  // namespace headless

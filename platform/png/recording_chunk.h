@@ -1,0 +1,22 @@
+// Reading the key recording back out of a picture spray saved.
+//
+// A reader of files from anywhere: the file must be a regular file of reasonable size (a pipe,
+// a folder or a 2 GB file is refused before anything is read), a whole PNG whose every chunk's
+// check sum is right, with one recording chunk whose compressed text unpacks cleanly. It never
+// trusts a length it has not checked against what is there.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The most bytes a picture file and a recording's text may have.
+constexpr long long kMostPictureFileBytes = 64ll << 20;
+constexpr long long kMostRecordingTextBytes = 256ll << 20;
+
+// The recording's text out of the PNG file at `path`. False with a one-line reason (without the
+// file's name, no full stop) when the file cannot be read, is no PNG or is damaged, or holds no
+// recording.
+bool ReadRecordingChunk(const std::string& path, std::string& text, std::string& why);
+
+}  // namespace platform
