@@ -17,7 +17,8 @@ enum class PictureScaling {
 struct DeviceSettings {
   bool startInWindow = false;  // start in the window that Alt+Enter gives instead of full screen
   PictureScaling scaling = PictureScaling::kLargestWhole;
-  int factor = 1;  // for kWhole, at least 1
+  int factor = 1;   // for kWhole, at least 1
+  int monitor = 0;  // the monitor to take, 1 the first as the desktop lists them; 0 the user's
 };
 
 namespace detail {

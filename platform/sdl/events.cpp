@@ -10,6 +10,10 @@
 // size is followed (window_system.h). Every other event is dropped.
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include "sdl_state.h"
 
 namespace sdl_device {
@@ -50,6 +54,13 @@ bool NextEvent(platform::DesktopEvent& event, std::uintptr_t& windowId) {
     std::uintptr_t id = 0;
     switch (e.type) {
       case SDL_QUIT:  // SIGINT or SIGTERM: the program's window is asked to close
+        // SDL quits too when the compositor's connection breaks: then the end the X11 path has
+        // when its connection breaks, one line and 1, not a close the program takes for a wanted
+        // end.
+        if (std::string why; s.system->ConnectionLost(PresentedWindow(), why)) {
+          std::fprintf(stderr, "spray: %s\n", why.c_str());
+          std::exit(1);
+        }
         if (SDL_Window* window = PresentedWindow();
             window != nullptr && IsOwnWindow(SDL_GetWindowID(window), id)) {
           event = platform::DesktopEvent::kCloseRequested;

@@ -11,10 +11,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "device_settings.h"
 #include "sdl_state.h"
 #include "session_bus.h"
+#include "wayland/wayland_desktop.h"
 #include "win/messages.h"
 #include "window_icon.h"
 
@@ -36,7 +38,8 @@ SDL_Window* FindWindow(std::uintptr_t id) {
 // the desktop's size, as the program's window is).
 bool CoversTheDisplay(const platform::WindowDescription& description) {
   SDL_Rect bounds;
-  if (SDL_GetDisplayBounds(0, &bounds) != 0) return false;
+  if (!State().system->DesktopArea(bounds)) return false;
+  bounds.x = bounds.y = 0;  // in the program's coordinates, from its desktop's corner
   return (description.style & WS_POPUP) != 0 && description.x == bounds.x &&
          description.y == bounds.y && description.width == bounds.w &&
          description.height == bounds.h;
@@ -72,6 +75,12 @@ bool EnsureVideo(std::string& why) {
   if (EnvironmentHas("WAYLAND_DISPLAY")) drivers = "wayland";
   if (EnvironmentHas("DISPLAY")) drivers += drivers.empty() ? "x11" : ",x11";
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());  // SDL_VIDEODRIVER, when set, wins
+  // A compositor that lacks what SDL needs is named here: SDL itself would crash on it.
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if ((chosen != nullptr && *chosen != '\0' ? std::strcmp(chosen, "wayland") == 0
+                                            : EnvironmentHas("WAYLAND_DISPLAY")) &&
+      !CheckWaylandDesktop(why))
+    return false;
   // Closing the window is a close request to the program, not a quit of SDL's own.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   KeepSessionBusFromStarting();
@@ -96,6 +105,11 @@ void DesktopSize(int& width, int& height) {
   width = height = 0;
   std::string why;
   if (!EnsureVideo(why)) return;
+  if (SDL_Rect monitor; State().system->DesktopArea(monitor) && monitor.w > 0) {
+    width = monitor.w;  // on X11 the monitor the user is on, not the whole screen
+    height = monitor.h;
+    return;
+  }
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return;
   width = mode.w;
@@ -116,8 +130,11 @@ bool OpenWindow(const platform::WindowDescription& description, std::string& why
   // the screen is taken.
   const bool fullScreen =
       CoversTheDisplay(description) && !platform::CurrentDeviceSettings().startInWindow;
-  SDL_Window* window = SDL_CreateWindow(description.title.c_str(), description.x, description.y,
-                                        std::max(1, description.width),
+  // The program's coordinates start at its desktop's corner: on X11 that monitor's.
+  SDL_Rect desktop{0, 0, 0, 0};
+  if (!s.system->DesktopArea(desktop)) desktop.x = desktop.y = 0;
+  SDL_Window* window = SDL_CreateWindow(description.title.c_str(), desktop.x + description.x,
+                                        desktop.y + description.y, std::max(1, description.width),
                                         std::max(1, description.height), flags | SDL_WINDOW_HIDDEN);
   if (window == nullptr) {
     why = std::string("SDL_CreateWindow: ") + SDL_GetError();
@@ -135,6 +152,7 @@ bool OpenWindow(const platform::WindowDescription& description, std::string& why
       DropPictureMemory();
       RedrawAll();  // black, as the class's background
     }
+    s.system->Shown(window);
   }
   return true;
 }

@@ -39,6 +39,10 @@ SDL_Rect UsableArea(SDL_Window* window) {
   const int display = SDL_GetWindowDisplayIndex(window);
   if (display < 0) return area;
   if (SDL_GetDisplayUsableBounds(display, &area) != 0) SDL_GetDisplayBounds(display, &area);
+  // On X11 the monitor the toy took, of which SDL's display may hold two.
+  if (SDL_Rect desktop, both;
+      State().system->DesktopArea(desktop) && SDL_IntersectRect(&area, &desktop, &both))
+    area = both;
   return area;
 }
 

@@ -39,6 +39,10 @@ void WindowSystem::Send(SDL_Window* window, const SDL_Rect* rects, int count) {
     SDL_UpdateWindowSurface(window);
 }
 
+bool WindowSystem::DesktopArea(SDL_Rect& area) {
+  return SDL_GetDisplayBounds(0, &area) == 0;
+}
+
 void WindowSystem::FullScreenFromTheStart(SDL_Window* window) {
   SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }

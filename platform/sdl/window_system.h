@@ -32,8 +32,14 @@ class WindowSystem {
   // The window is about to be destroyed.
   virtual void ForgetWindow(SDL_Window* /*window*/) {}
 
+  // The program's desktop in the screen's coordinates: where its windows' 0, 0 lies and how
+  // large it is (DesktopSize). SDL's first display, unless the system knows the user's monitor.
+  virtual bool DesktopArea(SDL_Rect& area);
+
   // A window not shown yet is to be full screen when it is first shown.
   virtual void FullScreenFromTheStart(SDL_Window* window);
+  // The window has been shown, with its first frame.
+  virtual void Shown(SDL_Window* /*window*/) {}
   // Whether the window is full screen, as far as the desktop has been told.
   virtual bool IsFullScreen(SDL_Window* window);
   // Takes full screen or gives it back, never waiting for the desktop's answer; false with the
@@ -44,6 +50,10 @@ class WindowSystem {
   // nobody else does it (ScreenEvent, for each of SDL's window-system events).
   virtual void FollowScreen(SDL_Window* /*window*/) {}
   virtual void ScreenEvent(const SDL_SysWMmsg* /*message*/, SDL_Window* /*fullScreenWindow*/) {}
+
+  // Whether SDL's quit came from a broken connection to the display server, not from a signal;
+  // `why` then says what happened, in one line.
+  virtual bool ConnectionLost(SDL_Window* /*window*/, std::string& /*why*/) { return false; }
 };
 
 // The window system for SDL's current video driver.

@@ -16,7 +16,8 @@ namespace start {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: spray [--window] [--scale=N | --fit] [--replay=PICTURE.png [--speed=N]]\n"
+    "Usage: spray [--window] [--scale=N | --fit] [--monitor=N]\n"
+    "             [--replay=PICTURE.png [--speed=N]]\n"
     "A full-screen spray-paint toy: the arrow keys move the brush, C steps to the\n"
     "next colour ramp (again about every 0.11 s while held), Escape ends.\n"
     "Alt+Enter switches between full screen and a window; F12 saves the picture.\n"
@@ -25,6 +26,8 @@ constexpr const char* kUsage =
     "  --window     start in a window instead of full screen\n"
     "  --scale=N    enlarge the picture N times (a whole number), as far as it fits\n"
     "  --fit        fill the screen, keeping the picture's 4:3 shape\n"
+    "  --monitor=N  full screen on monitor N (1 the first, as the desktop lists\n"
+    "               them), instead of the one you are on\n"
     "  --replay=PICTURE.png  paint again what made a picture spray saved, then go on\n"
     "               live from there (Escape still ends)\n"
     "  --speed=N    replay N times as fast (1 to 1000)\n"
@@ -32,13 +35,18 @@ constexpr const char* kUsage =
     "  --version    show the version and end\n";
 
 // Values of the long options that have no short form: above every character.
-enum LongOnly { kVersion = 256, kWindow, kScale, kFit, kReplay, kSpeed };
+enum LongOnly { kVersion = 256, kWindow, kScale, kFit, kReplay, kSpeed, kMonitor };
 
 constexpr option kOptions[] = {
-    {"help", no_argument, nullptr, 'h'},           {"version", no_argument, nullptr, kVersion},
-    {"window", no_argument, nullptr, kWindow},     {"scale", required_argument, nullptr, kScale},
-    {"fit", no_argument, nullptr, kFit},           {"replay", required_argument, nullptr, kReplay},
-    {"speed", required_argument, nullptr, kSpeed}, {nullptr, 0, nullptr, 0},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersion},
+    {"window", no_argument, nullptr, kWindow},
+    {"scale", required_argument, nullptr, kScale},
+    {"fit", no_argument, nullptr, kFit},
+    {"replay", required_argument, nullptr, kReplay},
+    {"speed", required_argument, nullptr, kSpeed},
+    {"monitor", required_argument, nullptr, kMonitor},
+    {nullptr, 0, nullptr, 0},
 };
 
 const char* LongNameOf(int value) {
@@ -48,7 +56,7 @@ const char* LongNameOf(int value) {
 }
 
 // Reads a whole number from 1 up, written in decimal digits and nothing else, into `factor`;
-// otherwise returns why it is none.
+// otherwise returns why it is none. (A factor or a monitor's number.)
 std::string ReadFactor(const char* text, int& factor) {
   const std::string shown = "'" + Printable(text) + "'";
   const std::string wanted = "needs a whole number from 1 up, not " + shown;
@@ -121,12 +129,16 @@ CommandLine ReadCommandLine(int argc, char** argv) {
       case kSpeed: {
         int speed = 0;
         if (!ReadFactor(optarg, speed).empty() || speed > 1000)
-          return BadUsage("--speed needs a whole number from 1 to 1000, not '" +
-                          Printable(optarg) + "'");
+          return BadUsage("--speed needs a whole number from 1 to 1000, not '" + Printable(optarg) +
+                          "'");
         line.replaySpeed = speed;
         speedGiven = true;
         break;
       }
+      case kMonitor:
+        if (std::string why = ReadFactor(optarg, line.settings.monitor); !why.empty())
+          return BadUsage("--monitor " + why);
+        break;
       default:
         return BadUsage(Stumble(argv, optind, code));
     }

@@ -10,10 +10,19 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/spray-e2e.XXXXXX")
 # F12 saves a picture: into the script's own folder, never the user's.
 export XDG_PICTURES_DIR="$work/pictures"
 started=()
+# Process groups (by their leader's id) stopped as a whole: a desktop session whose compositor,
+# session bus and helpers are started by a launcher that does not stop them when it is stopped.
+started_groups=()
 
 cleanup() {
   local pid
+  for pid in "${started_groups[@]}"; do kill -- "-$pid" 2>/dev/null || true; done
   for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
+  local i
+  for pid in "${started_groups[@]}"; do
+    for i in $(seq 40); do kill -0 -- "-$pid" 2>/dev/null && sleep 0.05; done
+    kill -KILL -- "-$pid" 2>/dev/null || true # a compositor busy in a loop of its own
+  done
   for pid in "${started[@]}"; do wait "$pid" 2>/dev/null || true; done
   rm -rf "$work"
 }
@@ -82,16 +91,36 @@ start_openbox() {
   HOME=$work XDG_CONFIG_HOME=$work/config openbox --sm-disable >>"$work/openbox.log" 2>&1 &
   openbox_pid=$!
   started+=("$openbox_pid")
+  window_manager_ready openbox "$openbox_pid" "$work/openbox.log"
+}
+
+# start_window_manager NAME: an X11 window manager on DISPLAY (openbox, metacity, or mutter as
+# GNOME runs it on X11, on a session bus of its own), returning once it manages the screen.
+# Sets wm_pid.
+start_window_manager() {
+  case $1 in
+    openbox) start_openbox && wm_pid=$openbox_pid && return ;;
+    metacity) metacity --replace >>"$work/wm.log" 2>&1 & ;;
+    mutter) HOME=$work dbus-run-session -- mutter --x11 --replace >>"$work/wm.log" 2>&1 & ;;
+    *) fail "unknown window manager $1" ;;
+  esac
+  wm_pid=$!
+  started+=("$wm_pid")
+  window_manager_ready "$1" "$wm_pid" "$work/wm.log"
+}
+
+# window_manager_ready NAME PID LOG: waits, at most 10 s, until the window manager lists its
+# clients (_NET_CLIENT_LIST). A window manager names itself (_NET_SUPPORTING_WM_CHECK) early in
+# its start, and openbox lists its clients once it has set up; a window mapped in between can be
+# left unmanaged, unmapped for good, and the program waits for its map for ever.
+window_manager_ready() {
   local i
-  for i in $(seq 100); do
-    # openbox names itself (_NET_SUPPORTING_WM_CHECK) early in its start and lists its clients
-    # (_NET_CLIENT_LIST) once it has set up; a window mapped in between can be left unmanaged,
-    # unmapped for good, and the program waits for its map for ever.
+  for i in $(seq 200); do
     xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q '(WINDOW)' && return 0
-    kill -0 "$openbox_pid" 2>/dev/null || fail "openbox did not start: $(cat "$work/openbox.log")"
+    kill -0 "$2" 2>/dev/null || fail "$1 did not start: $(tail -n 5 "$3")"
     sleep 0.05
   done
-  fail "openbox did not take the screen within 5 s"
+  fail "$1 did not take the screen within 10 s"
 }
 
 stop_openbox() {

@@ -15,13 +15,18 @@ full_leak_stacks() {
   [ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
 }
 
-# start_sway W H [SCALE]: a sway with one W x H output at that scale (1 by default); sets
-# WAYLAND_DISPLAY, XDG_RUNTIME_DIR, SWAYSOCK and sway_pid, and unsets DISPLAY.
+# start_sway W H [SCALE [OUTPUTS]]: a sway with OUTPUTS (1 unless given) W x H outputs at that
+# scale (1 by default), side by side from HEADLESS-1, the last one focused; sets WAYLAND_DISPLAY,
+# XDG_RUNTIME_DIR, SWAYSOCK and sway_pid, and unsets DISPLAY.
 start_sway() {
-  local scale=${3:-1} runtime="$work/sway-runtime.$RANDOM"
+  local scale=${3:-1} outputs=${4:-1} runtime="$work/sway-runtime.$RANDOM" n
   mkdir -m 700 "$runtime"
-  cat >"$work/sway.config" <<EOF
-output HEADLESS-1 resolution ${1}x${2} scale $scale
+  : >"$work/sway.config"
+  for n in $(seq "$outputs"); do
+    echo "output HEADLESS-$n resolution ${1}x${2} scale $scale position $((($n - 1) * $1)) 0" \
+      >>"$work/sway.config"
+  done
+  cat >>"$work/sway.config" <<EOF
 default_border none
 xwayland disable
 EOF
@@ -34,7 +39,7 @@ EOF
   chmod 644 "$work/sway.config"
   "${run[@]}" env -i PATH=/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime" \
     WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-    sway -c "$work/sway.config" >>"$work/sway.log" 2>&1 &
+    WLR_HEADLESS_OUTPUTS="$outputs" sway -c "$work/sway.config" >>"$work/sway.log" 2>&1 &
   sway_pid=$!
   started+=("$sway_pid")
   local i socket=""
@@ -47,6 +52,8 @@ EOF
   [ -n "$socket" ] || fail "sway gave no sockets: $(tail -n 5 "$work/sway.log")"
   unset DISPLAY
   export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=wayland-1 SWAYSOCK=$socket
+  [ "$outputs" -eq 1 ] || swaymsg focus output "HEADLESS-$outputs" >/dev/null ||
+    fail "sway did not focus HEADLESS-$outputs"
 }
 
 stop_sway() {
@@ -72,9 +79,10 @@ wait_wayland_window() {
   fail "no window of process $1 in sway within $2 s"
 }
 
-# wayland_screenshot NAME: the output in device pixels as $work/NAME.ppm (a PNG in $E2E_KEEP).
+# wayland_screenshot NAME [OUTPUT]: the output (the whole layout unless named) in device pixels
+# as $work/NAME.ppm (a PNG in $E2E_KEEP).
 wayland_screenshot() {
-  grim -t ppm "$work/$1.ppm" || fail "grim could not take the screenshot $1"
+  grim ${2:+-o "$2"} -t ppm "$work/$1.ppm" || fail "grim could not take the screenshot $1"
   if [ -n "${E2E_KEEP:-}" ]; then
     mkdir -p "$E2E_KEEP"
     convert "ppm:$work/$1.ppm" "$E2E_KEEP/$1.png"
@@ -93,4 +101,32 @@ spray_on_sway() {
   launch spray "$SPRAY"
   spray_pid=$launched_pid
   wait_wayland_window "$spray_pid" 10
+}
+
+# start_weston [SHELL]: a headless weston 10 (no seat: it has no input devices) with its desktop
+# shell, or the shell named (fullscreen-shell.so offers no desktop windows); sets WAYLAND_DISPLAY,
+# XDG_RUNTIME_DIR and weston_pid, and unsets DISPLAY.
+start_weston() {
+  local runtime="$work/weston-runtime.$RANDOM"
+  mkdir -m 700 "$runtime"
+  local run=()
+  if [ "$(id -u)" -eq 0 ]; then
+    chmod 755 "$work"
+    chown "$sway_user" "$runtime"
+    run=(setpriv --reuid="$sway_user" --regid="$(id -g "$sway_user")" --clear-groups)
+  fi
+  "${run[@]}" env -i PATH=/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime" \
+    weston --backend=headless-backend.so ${1:+--shell="$1"} --socket=wayland-weston \
+    --idle-time=0 >>"$work/weston.log" 2>&1 &
+  weston_pid=$!
+  started+=("$weston_pid")
+  local i
+  for i in $(seq 200); do
+    [ -S "$runtime/wayland-weston" ] && break
+    kill -0 "$weston_pid" 2>/dev/null || fail "weston did not start: $(tail -n 5 "$work/weston.log")"
+    sleep 0.05
+  done
+  [ -S "$runtime/wayland-weston" ] || fail "weston gave no socket: $(tail -n 5 "$work/weston.log")"
+  unset DISPLAY
+  export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=wayland-weston
 }

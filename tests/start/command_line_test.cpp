@@ -158,6 +158,15 @@ TEST(CommandLine, AnswersEachCommandLine) {
        "spray: unexpected argument '\\xED\\xA0\\x80\xe2\x82\xac'",  // a surrogate; the euro
        true},
       {{"--scale=2", "--fit"}, 2, "", "spray: --scale and --fit exclude each other", true},
+      {{"--monitor=2"}, 1, "", kNoDisplay, false},
+      {{"--monitor=1", "--fit"}, 1, "", kNoDisplay, false},
+      {{"--monitor=0"}, 2, "", "spray: --monitor needs a whole number from 1 up, not '0'", true},
+      {{"--monitor=two"},
+       2,
+       "",
+       "spray: --monitor needs a whole number from 1 up, not 'two'",
+       true},
+      {{"--monitor"}, 2, "", "spray: option '--monitor' needs a value", true},
       {{"picture.png"}, 2, "", "spray: unexpected argument 'picture.png'", true},
       {{"--window", "now"}, 2, "", "spray: unexpected argument 'now'", true},
   };
@@ -186,7 +195,8 @@ TEST(CommandLine, AnswersEachCommandLine) {
 
 TEST(CommandLine, HelpNamesEveryOption) {
   const SprayRun run = RunSpray({"--help"});
-  for (const char* option : {"--window", "--scale=N", "--fit", "-h, --help", "--version"})
+  for (const char* option :
+       {"--window", "--scale=N", "--fit", "--monitor=N", "-h, --help", "--version"})
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   const std::string err = RunSpray({"--bogus"}).err;
   EXPECT_EQ(err.substr(err.find('\n') + 1), run.out) << "the usage on stderr differs from --help's";

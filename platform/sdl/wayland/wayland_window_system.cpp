@@ -1,6 +1,9 @@
 // The device on Wayland: the picture in shared-memory buffers on the window's own surface
 // (wayland_present.h), never SDL's window surface, which SDL backs with a GL renderer there. Full
-// screen is SDL's own; a compositor keeps a full-screen window over its output itself.
+// screen on the output the compositor chooses, asked at the start once the new window is on one
+// (wayland_desktop.h); a compositor keeps a full-screen window over its output itself. A broken
+// connection is told from SDL's quit.
+#include "wayland_desktop.h"
 #include "wayland_present.h"
 #include "window_system.h"
 
@@ -27,7 +30,41 @@ class WaylandWindowSystem final : public WindowSystem {
     SendWaylandSurface(window, rects, count);
   }
 
-  void ForgetWindow(SDL_Window* window) override { ForgetWaylandWindow(window); }
+  void ForgetWindow(SDL_Window* window) override {
+    ForgetWaylandWindow(window);
+    if (window == fullScreenWindow_) fullScreenWindow_ = nullptr;
+    if (window == pendingFullScreen_) pendingFullScreen_ = nullptr;
+  }
+
+  void FullScreenFromTheStart(SDL_Window* window) override { pendingFullScreen_ = window; }
+
+  void Shown(SDL_Window* window) override {
+    if (window != pendingFullScreen_) return;
+    pendingFullScreen_ = nullptr;
+    if (AskWaylandFullScreen(window, true, true))
+      fullScreenWindow_ = window;
+    else
+      WindowSystem::FullScreenFromTheStart(window);
+  }
+
+  bool IsFullScreen(SDL_Window* window) override {
+    return window == fullScreenWindow_ || window == pendingFullScreen_ ||
+           WindowSystem::IsFullScreen(window);
+  }
+
+  bool SetFullScreen(SDL_Window* window, bool on, std::string& why) override {
+    if (!AskWaylandFullScreen(window, on)) return WindowSystem::SetFullScreen(window, on, why);
+    fullScreenWindow_ = on ? window : nullptr;
+    return true;
+  }
+
+  bool ConnectionLost(SDL_Window* window, std::string& why) override {
+    return WaylandConnectionLost(window, why);
+  }
+
+ private:
+  SDL_Window* pendingFullScreen_ = nullptr;  // to be full screen once shown
+  SDL_Window* fullScreenWindow_ = nullptr;   // asked for full screen by this file
 };
 
 }  // namespace

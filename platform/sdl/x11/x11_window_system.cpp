@@ -1,9 +1,11 @@
 // The device on X11: SDL's window surface, or the device's own X image where SDL gives no
 // true-colour one (a 30-bit screen, for which SDL has no pixel format: x11_present.h); full screen
 // without waiting for a window manager (x11_full_screen.h); a change of the screen's size followed
-// where no window manager does it (x11_screen_size.h).
+// where no window manager does it (x11_screen_size.h); the program's desktop is the RandR monitor
+// the user is on (x11_monitors.h).
 #include "window_system.h"
 #include "x11_full_screen.h"
+#include "x11_monitors.h"
 #include "x11_present.h"
 #include "x11_screen_size.h"
 
@@ -12,6 +14,12 @@ namespace {
 
 class X11WindowSystem final : public WindowSystem {
  public:
+  ~X11WindowSystem() override { ForgetX11Monitor(); }
+
+  bool DesktopArea(SDL_Rect& area) override {
+    return X11DesktopArea(area) || WindowSystem::DesktopArea(area);
+  }
+
   SDL_Surface* PictureMemory(SDL_Window* window, picture::ChannelMasks& channels,
                              std::string& why) override {
     if (!ownImage_) {

@@ -1,0 +1,162 @@
+# Shared by the end-to-end scripts that run GNOME's and KDE's compositors (sourced, after lib.sh):
+# a private headless mutter or KWin, each with one or more virtual monitors, on its own session
+# bus; keys and the pointer through the compositor's own input API (mutter_remote.py, kwin_input);
+# screenshots of one monitor (mutter_remote.py, kwin_screenshot.py).
+#
+# Both refuse or misbehave as root: as root they run as the unprivileged user "nobody", on a
+# runtime folder that user owns. A program under test reaches the compositor's Wayland socket
+# from any user; a client of its Xwayland runs as that user (desktop_run), since Xwayland admits
+# local clients by user.
+desktop_user=nobody
+e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# The compositors load many libraries; a sanitized program's leaks in them are told apart by
+# their stacks, as on sway.
+export LSAN_OPTIONS="suppressions=$e2e_dir/lsan-wayland.supp:print_suppressions=0"
+
+# desktop_runtime: a new runtime folder for the compositor's user; sets desktop_runtime and
+# as_desktop (the command prefix that runs a program as that user, empty when not root).
+desktop_runtime() {
+  desktop_runtime="$work/desktop-runtime.$RANDOM"
+  mkdir -m 700 "$desktop_runtime"
+  as_desktop=()
+  if [ "$(id -u)" -eq 0 ]; then
+    chmod 755 "$work" # the user reaches its runtime folder and the scripts through it
+    chown "$desktop_user" "$desktop_runtime"
+    as_desktop=(setpriv --reuid="$desktop_user" --regid="$(id -g "$desktop_user")" --clear-groups)
+  fi
+  # Run inside the compositor's session: prints the session's environment (the bus, the Wayland
+  # socket and Xwayland's display), then stays while the compositor runs (KWin puts it in a process
+# group of its own, which the compositor's group does not reach).
+  cat >"$work/desktop-session.sh" <<'EOF'
+#!/bin/sh
+[ -z "$DESKTOP_PIPEWIRE" ] || {
+  pipewire >"$XDG_RUNTIME_DIR/pipewire.log" 2>&1 &
+  wireplumber >"$XDG_RUNTIME_DIR/wireplumber.log" 2>&1 &
+}
+env >"$XDG_RUNTIME_DIR/session.env.tmp" && mv "$XDG_RUNTIME_DIR/session.env.tmp" "$XDG_RUNTIME_DIR/session.env"
+while kill -0 "$PPID" 2>/dev/null; do sleep 0.5; done
+kill $(jobs -p) 2>/dev/null
+EOF
+  chmod 755 "$work/desktop-session.sh"
+}
+
+# desktop_started NAME PID: waits for the session's environment and takes its values: sets
+# WAYLAND_DISPLAY, XDG_RUNTIME_DIR, DBUS_SESSION_BUS_ADDRESS, desktop_display and
+# desktop_xauthority (its Xwayland), and unsets DISPLAY.
+desktop_started() {
+  local i
+  for i in $(seq 200); do
+    [ -s "$desktop_runtime/session.env" ] && break
+    kill -0 "$2" 2>/dev/null || fail "$1 did not start: $(tail -n 5 "$work/$1.log")"
+    sleep 0.05
+  done
+  [ -s "$desktop_runtime/session.env" ] || fail "$1 started no session within 10 s"
+  value() { sed -n "s/^$1=//p" "$desktop_runtime/session.env"; }
+  export XDG_RUNTIME_DIR=$desktop_runtime WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+  WAYLAND_DISPLAY=$(value WAYLAND_DISPLAY)
+  DBUS_SESSION_BUS_ADDRESS=$(value DBUS_SESSION_BUS_ADDRESS)
+  desktop_display=$(value DISPLAY)
+  desktop_xauthority=$(value XAUTHORITY)
+  unset DISPLAY
+}
+
+# Each compositor runs in a process group of its own (setsid), stopped as a whole when the script
+# ends: its session bus, Xwayland, PipeWire and the session's own processes with it.
+
+# start_mutter W H [MONITORS]: a headless mutter 43 with MONITORS (1 unless given) virtual
+# monitors of W x H side by side (Meta-0, Meta-1, ...), its Xwayland, PipeWire for its screen
+# casts, and the remote-desktop helper for keys and screenshots. Sets mutter_pid.
+start_mutter() {
+  local monitors=() i
+  for i in $(seq "${3:-1}"); do monitors+=(--virtual-monitor "${1}x${2}"); done
+  desktop_runtime
+  setsid "${as_desktop[@]}" env -i PATH=/usr/bin:/bin HOME="$desktop_runtime" \
+    XDG_RUNTIME_DIR="$desktop_runtime" DESKTOP_PIPEWIRE=1 \
+    dbus-run-session -- mutter --headless --wayland "${monitors[@]}" \
+    --wayland-display=wayland-spray -- "$work/desktop-session.sh" >>"$work/mutter.log" 2>&1 &
+  mutter_pid=$!
+  started_groups+=("$mutter_pid") # dbus-run-session leaves mutter running when stopped
+  desktop_started mutter "$mutter_pid"
+  desktop_input "$e2e_dir/mutter_remote.py"
+}
+
+# start_kwin W H [OUTPUTS]: a headless KWin 5.27 with OUTPUTS (1 unless given) virtual outputs of
+# W x H side by side (Virtual-0, Virtual-1, ...), its Xwayland, and the fake-input helper for keys.
+# Sets kwin_pid. The installed kwin_wayland carries a file capability that a container cannot
+# grant, so a plain copy of it runs.
+start_kwin() {
+  desktop_runtime
+  local copy="$work/kwin_wayland"
+  cp /usr/bin/kwin_wayland "$copy" && chmod 755 "$copy"
+  setsid "${as_desktop[@]}" env -i PATH=/usr/bin:/bin HOME="$desktop_runtime" \
+    XDG_RUNTIME_DIR="$desktop_runtime" KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 \
+    KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
+    dbus-run-session -- "$copy" --virtual --width "$1" --height "$2" --output-count "${3:-1}" \
+    --scale 1 --xwayland --no-lockscreen --socket wayland-spray "$work/desktop-session.sh" \
+    >>"$work/kwin.log" 2>&1 &
+  kwin_pid=$!
+  started_groups+=("$kwin_pid") # dbus-run-session leaves KWin running when stopped
+  desktop_started kwin "$kwin_pid"
+  desktop_input "$KWIN_INPUT"
+}
+
+# desktop_input HELPER: starts the compositor's input helper (as the compositor's user, on its
+# bus), commands written to it through a pipe (desktop_send); waits for it to be ready.
+desktop_input() {
+  mkfifo "$work/input.fifo"
+  chmod 666 "$work/input.fifo"
+  "${as_desktop[@]}" env -i PATH=/usr/bin:/bin HOME="$desktop_runtime" \
+    XDG_RUNTIME_DIR="$desktop_runtime" WAYLAND_DISPLAY="$WAYLAND_DISPLAY" \
+    DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" "$1" <"$work/input.fifo" \
+    >"$work/input.out" 2>"$work/input.err" &
+  started+=("$!")
+  exec 7>"$work/input.fifo"
+  input_done=0
+  case $1 in
+    *.py) wait_for_line "$work/input.out" '^ready$' 15 ;;
+  esac
+}
+
+# desktop_send COMMAND: one command to the input helper (see mutter_remote.py), and its answer.
+desktop_send() {
+  echo "$*" >&7
+  input_done=$((input_done + 1))
+  local i
+  for i in $(seq 600); do
+    [ "$(grep -c '^done$' "$work/input.out")" -ge "$input_done" ] && return 0
+    [ -s "$work/input.err" ] && fail "input helper: $(cat "$work/input.err")"
+    sleep 0.05
+  done
+  fail "the input helper did not do '$*' within 30 s"
+}
+
+# desktop_press CODE SECONDS: an evdev key held that long; desktop_pointer X Y: the pointer there.
+desktop_press() { desktop_send hold "$1" "$2"; }
+desktop_pointer() { desktop_send motion "$1" "$2"; }
+
+# desktop_screenshot NAME MONITOR: one monitor in device pixels as $work/NAME.ppm (a PNG in
+# $E2E_KEEP when set).
+desktop_screenshot() {
+  if [ -n "${kwin_pid:-}" ]; then
+    "${as_desktop[@]}" env -i PATH=/usr/bin:/bin DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
+      /usr/bin/python3 "$e2e_dir/kwin_screenshot.py" "$2" "$desktop_runtime/shot.ppm" 2>>"$work/screenshot.err" ||
+      fail "no screenshot of $2: $(tail -n 1 "$work/screenshot.err")"
+    mv "$desktop_runtime/shot.ppm" "$work/$1.ppm"
+  else
+    desktop_send shot "$2" "$desktop_runtime/shot.ppm" # a folder the helper's user may write
+    mv "$desktop_runtime/shot.ppm" "$work/$1.ppm"
+  fi
+  if [ -n "${E2E_KEEP:-}" ]; then
+    mkdir -p "$E2E_KEEP"
+    convert "ppm:$work/$1.ppm" "$E2E_KEEP/$1.png"
+  fi
+}
+
+# desktop_run NAME COMMAND...: as launch, but as the compositor's user, with its Xwayland named
+# (DISPLAY, XAUTHORITY) and its Wayland socket; for a client of either.
+desktop_run() {
+  local name=$1
+  shift
+  launch "$name" "${as_desktop[@]}" env DISPLAY="$desktop_display" XAUTHORITY="$desktop_xauthority" "$@"
+}

@@ -1,0 +1,126 @@
+# On a desktop of two 1920 x 1080 monitors side by side, with the user on the second one (the
+# pointer there, or on sway that output focused), the program goes full screen on the second
+# monitor: the start picture is centred there, doubled, and the keys reach it from the start
+# (Right moves the brush, C steps to red, Escape ends it with 0).
+#
+#   monitors.sh DESKTOP
+#
+# DESKTOP: sway (native Wayland, its second output focused), mutter or kwin (native Wayland),
+# mutter-x11 or kwin-x11 (the program on the compositor's Xwayland), xvfb or xvfb-openbox (one
+# 3840 x 1080 X screen split into two RandR monitors, without and with a window manager).
+source "$(dirname "$0")/lib.sh"
+desktop=${1:?which desktop}
+case $desktop in
+  sway) source "$(dirname "$0")/sway_lib.sh" ;;
+  mutter* | kwin*) source "$(dirname "$0")/desktop_lib.sh" ;;
+esac
+
+# The desktop, with the user on the second monitor; then the program on it.
+case $desktop in
+  sway)
+    start_sway 1920 1080 1 2
+    keyboard_attached
+    launch spray "$SPRAY"
+    wait_wayland_window "$launched_pid" 10
+    ;;
+  mutter | kwin | mutter-x11 | kwin-x11)
+    "start_${desktop%-x11}" 1920 1080 2
+    desktop_pointer 2880 540
+    if [ "${desktop%-x11}" = "$desktop" ]; then
+      launch spray "$SPRAY"
+    else
+      desktop_run spray env -u WAYLAND_DISPLAY "$SPRAY"
+    fi
+    ;;
+  xvfb | xvfb-openbox)
+    start_xvfb 3840 1080
+    launch monitors "$SCREEN_MONITORS" 1920x1080+0+0 1920x1080+1920+0
+    wait_for_line "$work/monitors.out" '^monitors 2$' 5
+    [ "$desktop" = xvfb ] || start_openbox
+    xdotool mousemove 2880 540
+    launch spray "$SPRAY"
+    wait_window "You can't See This!" 10
+    ;;
+  *) fail "unknown desktop $desktop" ;;
+esac
+spray_pid=$launched_pid
+
+# second_monitor NAME: a screenshot of the second monitor alone, 1920 x 1080, as $work/NAME.ppm.
+second_monitor() {
+  case $desktop in
+    sway) wayland_screenshot "$1" HEADLESS-2 ;;
+    mutter*) desktop_screenshot "$1" Meta-1 ;;
+    kwin*) desktop_screenshot "$1" Virtual-1 ;;
+    xvfb*)
+      screenshot "$1-screen"
+      convert "$work/$1-screen.ppm" -crop 1920x1080+1920+0 +repage "ppm:$work/$1.ppm"
+      ;;
+  esac
+}
+
+# key NAME SECONDS: a key held, from the desktop's own keyboard (Right, c or Escape).
+key() {
+  case $desktop in
+    sway) press "$1" "$2" ;;
+    mutter* | kwin*)
+      local -A code=([Right]=106 [c]=46 [Escape]=1)
+      desktop_press "${code[$1]}" "$2"
+      ;;
+    xvfb*) hold "$1" "$2" ;;
+  esac
+}
+
+# Until the second monitor shows the picture alone: its black bars and grey paint, nothing of the
+# desktop's background.
+deadline=$((SECONDS + 5))
+for ((;;)); do
+  second_monitor start
+  facts start
+  [ "$grey" -gt 0 ] && [ $((red + green + blue + other)) -eq 0 ] && break
+  kill -0 "$spray_pid" 2>/dev/null || fail "spray ended"
+  [ "$SECONDS" -lt "$deadline" ] || fail "the second monitor does not show the picture: $paint_box, other=$other"
+  sleep 0.25
+done
+check_start_picture start
+"$SCREEN_CHECK" blocks "$work/start.ppm" 320 60 1280 960 2 ||
+  fail "not 2 x 2 blocks in 1280 x 960 at 320, 60 of the second monitor"
+echo "ok: $desktop: the start picture on the second monitor, in $paint_box"
+case $desktop in
+  xvfb*) # the window covers the second monitor alone, with a window manager or without
+    eval "$(xdotool getwindowgeometry --shell "$(xdotool search --name "You can't See This!" | head -n 1)")"
+    [ "$WIDTH x $HEIGHT at $X, $Y" = "1920 x 1080 at 1920, 0" ] ||
+      fail "the window is $WIDTH x $HEIGHT at $X, $Y, not over the second monitor alone"
+    ;;
+esac
+
+key Right 0.6 # some 40 frames: the brush goes about 40 picture pixels right of 320
+sleep 0.1
+key c 0.1 # longer than a frame, shorter than the 114 ms of a frame with C down: red
+sleep 0.4
+second_monitor keys
+facts keys
+read -r _ _ x1 _ <<<"$paint_box"
+[ "$x1" -gt 1010 ] && [ "$red" -gt 0 ] ||
+  fail "the keys did not reach the program: paint to column $x1, $red red pixels"
+echo "ok: $desktop: Right and C reach it (paint to column $x1, red)"
+
+key Escape 0.3
+wait_exit "$spray_pid" 5
+[ "$exit_status" -eq 0 ] || fail "Escape: spray ended with $exit_status"
+echo "ok: $desktop: Escape ends it with 0"
+
+# --monitor=1 overrides where the user is: the picture on the first monitor.
+case $desktop in
+  sway | xvfb)
+    launch spray-first "$SPRAY" --monitor=1
+    sleep 1
+    if [ "$desktop" = sway ]; then
+      wayland_screenshot first HEADLESS-1
+    else
+      screenshot first-screen
+      convert "$work/first-screen.ppm" -crop 1920x1080+0+0 +repage "ppm:$work/first.ppm"
+    fi
+    check_start_picture first
+    echo "ok: $desktop: --monitor=1 puts it on the first monitor"
+    ;;
+esac

@@ -1,0 +1,164 @@
+#!/usr/bin/python3
+"""Keys, pointer and screenshots for the end-to-end tests under mutter, through its D-Bus API.
+
+    mutter_remote.py
+
+Run on mutter's session bus (DBUS_SESSION_BUS_ADDRESS), with PipeWire on the same runtime
+folder. It opens one remote-desktop session and a screen cast of every monitor linked to it (the
+pointer is placed through a monitor's stream), then reads one command a line from stdin and
+answers "done" on stdout once mutter has it:
+
+    key CODE 1|0          an evdev key code down or up
+    hold CODE SECONDS     down, that long, up
+    motion X Y            the pointer to X, Y in the desktop's global (logical) coordinates
+    button CODE 1|0       a pointer button (evdev code, 272 the left one) down or up
+    shot MONITOR FILE     the monitor (a connector, Meta-0) as a binary PPM, in device pixels
+
+It first prints "monitors" and a line per monitor, "CONNECTOR X Y W H SCALE", and "ready".
+A failure ends it with 1 and one line on stderr.
+"""
+import sys
+import time
+
+import dbus
+import gi
+from dbus.mainloop.glib import DBusGMainLoop
+
+gi.require_version("Gst", "1.0")
+gi.require_version("GstApp", "1.0")
+from gi.repository import GLib, Gst, GstApp  # noqa: E402  (after the versions are chosen)
+
+SHIFT = 42  # each new session loses its first key: a Shift tap takes that place
+
+
+def fail(message):
+    print(f"mutter_remote: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def logical_monitors(bus):
+    """(connector, x, y, width, height, scale) of each monitor in use."""
+    config = dbus.Interface(bus.get_object("org.gnome.Mutter.DisplayConfig",
+                                           "/org/gnome/Mutter/DisplayConfig"),
+                            "org.gnome.Mutter.DisplayConfig")
+    _, monitors, logical, _ = config.GetCurrentState()
+    sizes = {}
+    for (connector, *_), modes, _ in monitors:
+        for mode in modes:
+            if mode[6].get("is-current", False):
+                sizes[str(connector)] = (int(mode[1]), int(mode[2]))
+    found = []
+    for x, y, scale, _, _, members, _ in logical:
+        for connector, *_ in members:
+            w, h = sizes.get(str(connector), (0, 0))
+            found.append((str(connector), int(x), int(y), w, h, float(scale)))
+    return found
+
+
+def screenshot(node, path):
+    """One frame of a monitor's PipeWire stream (node), as the compositor has it now, as a PPM."""
+    pipeline = Gst.parse_launch(f"pipewiresrc path={node} ! video/x-raw,format=BGRx ! "
+                                "appsink name=sink sync=false")
+    try:
+        pipeline.set_state(Gst.State.PLAYING)
+        sample = pipeline.get_by_name("sink").try_pull_sample(10 * Gst.SECOND)
+        if sample is None:
+            fail(f"no frame from PipeWire node {node} within 10 s")
+        caps = sample.get_caps().get_structure(0)
+        width, height = caps.get_value("width"), caps.get_value("height")
+        data = sample.get_buffer().extract_dup(0, width * height * 4)
+    finally:
+        pipeline.set_state(Gst.State.NULL)
+    if len(data) < width * height * 4:
+        fail(f"a short frame from PipeWire node {node}: {len(data)} bytes")
+    pixels = bytearray(width * height * 3)
+    pixels[0::3] = data[2::4]  # BGRx: bytes B, G, R, unused
+    pixels[1::3] = data[1::4]
+    pixels[2::3] = data[0::4]
+    with open(path, "wb") as image:
+        image.write(b"P6\n%d %d\n255\n" % (width, height))
+        image.write(pixels)
+
+
+def main():
+    DBusGMainLoop(set_as_default=True)
+    Gst.init(None)
+    try:
+        bus = dbus.SessionBus()
+        monitors = logical_monitors(bus)
+        remote = dbus.Interface(bus.get_object("org.gnome.Mutter.RemoteDesktop",
+                                               "/org/gnome/Mutter/RemoteDesktop"),
+                                "org.gnome.Mutter.RemoteDesktop")
+        session_path = remote.CreateSession()
+        session_object = bus.get_object("org.gnome.Mutter.RemoteDesktop", session_path)
+        session = dbus.Interface(session_object, "org.gnome.Mutter.RemoteDesktop.Session")
+        session_id = session_object.Get("org.gnome.Mutter.RemoteDesktop.Session", "SessionId",
+                                        dbus_interface="org.freedesktop.DBus.Properties")
+        cast = dbus.Interface(bus.get_object("org.gnome.Mutter.ScreenCast",
+                                             "/org/gnome/Mutter/ScreenCast"),
+                              "org.gnome.Mutter.ScreenCast")
+        cast_session = dbus.Interface(
+            bus.get_object("org.gnome.Mutter.ScreenCast",
+                           cast.CreateSession({"remote-desktop-session-id": session_id})),
+            "org.gnome.Mutter.ScreenCast.Session")
+        streams, nodes = {}, {}
+        for connector, *_ in monitors:
+            streams[connector] = cast_session.RecordMonitor(connector, {})
+            bus.add_signal_receiver(lambda node, c=connector: nodes.__setitem__(c, int(node)),
+                                    "PipeWireStreamAdded", "org.gnome.Mutter.ScreenCast.Stream",
+                                    path=streams[connector])
+        session.Start()
+        loop = GLib.MainLoop()
+        deadline = time.monotonic() + 10
+        def check():
+            if len(nodes) == len(streams) or time.monotonic() > deadline:
+                loop.quit()
+                return False
+            return True
+        GLib.timeout_add(20, check)
+        loop.run()
+    except dbus.DBusException as error:
+        fail(f"mutter's remote desktop: {error.get_dbus_message()}")
+    if len(nodes) != len(streams):
+        fail("mutter gave no PipeWire stream for every monitor (is PipeWire running?)")
+    session.NotifyKeyboardKeycode(SHIFT, True)
+    session.NotifyKeyboardKeycode(SHIFT, False)
+
+    print("monitors")
+    for connector, x, y, w, h, scale in monitors:
+        print(connector, x, y, w, h, scale)
+    print("ready", flush=True)
+
+    def place(x, y):
+        for connector, mx, my, w, h, scale in monitors:
+            lw, lh = w / scale, h / scale
+            if mx <= x < mx + lw and my <= y < my + lh:
+                return streams[connector], x - mx, y - my
+        fail(f"no monitor holds {x}, {y}")
+
+    for line in sys.stdin:
+        words = line.split()
+        try:
+            if words[:1] == ["key"] and len(words) == 3:
+                session.NotifyKeyboardKeycode(int(words[1]), words[2] == "1")
+            elif words[:1] == ["hold"] and len(words) == 3:
+                session.NotifyKeyboardKeycode(int(words[1]), True)
+                time.sleep(float(words[2]))
+                session.NotifyKeyboardKeycode(int(words[1]), False)
+            elif words[:1] == ["motion"] and len(words) == 3:
+                session.NotifyPointerMotionAbsolute(*place(float(words[1]), float(words[2])))
+            elif words[:1] == ["button"] and len(words) == 3:
+                session.NotifyPointerButton(int(words[1]), words[2] == "1")
+            elif words[:1] == ["shot"] and len(words) == 3 and words[1] in nodes:
+                screenshot(nodes[words[1]], words[2])
+            else:
+                fail(f"unknown command: {line.strip()}")
+        except dbus.DBusException as error:
+            fail(f"{line.strip()}: {error.get_dbus_message()}")
+        except (GLib.Error, OSError) as error:
+            fail(f"{line.strip()}: {error}")
+        print("done", flush=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,52 @@
+// Which monitor the toy takes on X11: the one asked for, else the one with the pointer, else the
+// primary one, else the first.
+#include <gtest/gtest.h>
+
+#include "x11/x11_monitors.h"
+
+namespace {
+
+using sdl_device::ChooseMonitor;
+using sdl_device::MonitorArea;
+
+// Two monitors side by side, the second primary; and one wide output split in two.
+const std::vector<MonitorArea> kSideBySide = {{0, 0, 1920, 1080, false},
+                                              {1920, 0, 2560, 1440, true}};
+
+struct ChoiceCase {
+  int requested;
+  bool pointerKnown;
+  int pointerX, pointerY;
+  int chosen;
+  const char* what;
+};
+
+TEST(ChooseMonitor, AskedThenPointerThenPrimary) {
+  const ChoiceCase cases[] = {
+      {0, true, 100, 100, 0, "the pointer on the first"},
+      {0, true, 1920, 0, 1, "the pointer on the second's first column"},
+      {0, true, 1919, 1079, 0, "the pointer on the first's last pixel"},
+      {0, true, 3000, 1200, 1, "below the first's bottom, on the taller second"},
+      {0, true, 500, 1200, 1, "the pointer on no monitor: the primary"},
+      {0, false, 0, 0, 1, "the pointer unknown: the primary"},
+      {1, true, 3000, 100, 0, "--monitor=1 over the pointer"},
+      {2, true, 100, 100, 1, "--monitor=2 over the pointer"},
+      {3, true, 100, 100, 0, "--monitor=3 of two: the pointer's"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ChooseMonitor(kSideBySide, c.requested, c.pointerKnown, c.pointerX, c.pointerY),
+              c.chosen)
+        << c.what;
+}
+
+TEST(ChooseMonitor, NoPrimaryOrNoMonitors) {
+  const std::vector<MonitorArea> none;
+  EXPECT_EQ(ChooseMonitor(none, 0, true, 10, 10), 0);
+  EXPECT_EQ(ChooseMonitor(none, 1, false, 0, 0), 0);
+  const std::vector<MonitorArea> noPrimary = {{0, 0, 1920, 1080, false},
+                                              {1920, 0, 1920, 1080, false}};
+  EXPECT_EQ(ChooseMonitor(noPrimary, 0, false, 0, 0), 0);
+  EXPECT_EQ(ChooseMonitor(noPrimary, 0, true, -5, 0), 0);
+}
+
+}  // namespace
