@@ -14,11 +14,19 @@
 //                            program, its canvas's drawing and commits), read from Linux's
 //                            schedstat of every thread named DedicatedWorker
 //   frame_period_ms_nokey    the time between frames (the 14 ms pause through setTimeout)
+//   page_kb_gzip             every file of the page's folder, each gzipped (level 9), in all
+//   main_thread_us_touch     main-thread time per frame while a moving finger steers the brush (a
+//                            phone's window, a touch event every 16 ms), and script_us_touch of
+//                            it; main_thread_us_touch_held the same with the finger held still
+//   hidden_core_percent      the page's renderer process, all its threads, over SECONDS while the
+//                            page is hidden (as the browser tells a page: headless Chromium hides
+//                            none), in % of one core; visible_core_percent the same while shown
 //   floor_*                  the same two for a page that only puts an 8 x 8 box on a 640 x 480
 //                            canvas every 14 ms, written here: what any such page costs
 import {mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
+import {gzipSync} from 'node:zlib';
 
 import {openBrowser, waitForFrames} from '../tests/web/browser.mjs';
 
@@ -38,18 +46,41 @@ async function firstFrame(page, url) {
   return page.evaluate(() => window.spray.page.firstFrameMs);
 }
 
-// The CPU time (s) of every Web Worker thread on the machine: Chromium names a dedicated worker's
-// thread "DedicatedWorker thread" (15 characters of it in comm).
-function workerSeconds() {
-  let ns = 0;
-  const read = (path) => {
-    try {
-      return readFileSync(path, 'utf8');
-    } catch {
-      return '';  // gone meanwhile, or not ours to read
-    }
-  };
+const read = (path) => {
+  try {
+    return readFileSync(path, 'utf8');
+  } catch {
+    return '';  // gone meanwhile, or not ours to read
+  }
+};
+
+// The processes of the browser whose command line names `profile`, and all their descendants:
+// this benchmark's browser alone, whatever else runs on the machine.
+function browserProcesses(profile) {
+  const parentOf = new Map();
+  let root = null;
   for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    const parent = read(`/proc/${pid}/status`).match(/^PPid:\s*(\d+)/m);
+    if (parent) parentOf.set(pid, parent[1]);
+    if (root === null && read(`/proc/${pid}/cmdline`).includes(profile)) root = pid;
+  }
+  const ours = new Set(root ? [root] : []);
+  for (let grown = true; grown;) {
+    grown = false;
+    for (const [pid, parent] of parentOf)
+      if (!ours.has(pid) && ours.has(parent)) {
+        ours.add(pid);
+        grown = true;
+      }
+  }
+  return [...ours];
+}
+
+// The CPU time (s) of the browser's threads whose name starts with `prefix` (all of them for '').
+// Chromium names a dedicated worker's thread "DedicatedWorker thread" (15 characters in comm).
+function threadSeconds(profile, prefix) {
+  let ns = 0;
+  for (const pid of browserProcesses(profile)) {
     let tasks = [];
     try {
       tasks = readdirSync(`/proc/${pid}/task`);
@@ -57,25 +88,60 @@ function workerSeconds() {
       continue;
     }
     for (const tid of tasks)
-      if (read(`/proc/${pid}/task/${tid}/comm`).startsWith('DedicatedWorker'))
+      if (read(`/proc/${pid}/task/${tid}/comm`).startsWith(prefix))
         ns += Number(read(`/proc/${pid}/task/${tid}/schedstat`).split(' ')[0] || 0);
   }
   return ns / 1e9;
 }
+const workerSeconds = (profile) => threadSeconds(profile, 'DedicatedWorker');
+
+// The CPU time (s) of the renderer that runs the page's worker, all its threads.
+function rendererSeconds(profile) {
+  let ns = 0;
+  for (const pid of browserProcesses(profile)) {
+    let tasks = [];
+    try {
+      tasks = readdirSync(`/proc/${pid}/task`);
+    } catch {
+      continue;
+    }
+    if (!tasks.some((tid) => read(`/proc/${pid}/task/${tid}/comm`).startsWith('DedicatedWorker')))
+      continue;
+    for (const tid of tasks)
+      ns += Number(read(`/proc/${pid}/task/${tid}/schedstat`).split(' ')[0] || 0);
+  }
+  return ns / 1e9;
+}
+
+// The page's renderer's share of one core (%) over `seconds`.
+async function corePercent(page, profile) {
+  const [cpu0, time0] = [rendererSeconds(profile), performance.now()];
+  await page.waitForTimeout(seconds * 1000);
+  const [cpu1, time1] = [rendererSeconds(profile), performance.now()];
+  return ((cpu1 - cpu0) * 1e5 / (time1 - time0)).toFixed(2);
+}
+
+// Tells the page it is hidden or shown, as the browser does.
+const setHidden = (page, hidden) => page.evaluate((hidden) => {
+  Object.defineProperty(document, 'hidden', {configurable: true, get: () => hidden});
+  Object.defineProperty(
+      document, 'visibilityState', {configurable: true, get: () => hidden ? 'hidden' : 'visible'});
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
 
 // Main-thread, script and worker time per frame (µs), and the frame period (ms), while the page
-// runs on its own for `seconds`.
-async function perFrame(page, session) {
+// runs for `seconds` (with `during` running meanwhile, when given).
+async function perFrame(page, session, profile, during = null) {
   const sample = async () => {
     const {metrics} = await session.send('Performance.getMetrics');
     const value = (name) => metrics.find((m) => m.name === name).value;
     return [
-      value('TaskDuration'), value('ScriptDuration'), workerSeconds(),
+      value('TaskDuration'), value('ScriptDuration'), workerSeconds(profile),
       await page.evaluate(() => window.spray.page.framesShown), performance.now()
     ];
   };
   const [task0, script0, worker0, frames0, time0] = await sample();
-  await page.waitForTimeout(seconds * 1000);
+  await (during ? during(seconds * 1000) : page.waitForTimeout(seconds * 1000));
   const [task1, script1, worker1, frames1, time1] = await sample();
   const frames = frames1 - frames0;
   const us = (a, b) => ((b - a) * 1e6 / frames).toFixed(1);
@@ -111,21 +177,68 @@ try {
   const size = (name) => statSync(join(folder, name)).size;
   console.log(`wasm_js_kb ${((size('index.wasm') + size('index.js')) / 1000).toFixed(1)}`);
   console.log(`html_kb ${(size('index.html') / 1000).toFixed(1)}`);
+  const gzipped = readdirSync(folder).reduce(
+      (sum, name) => sum + gzipSync(readFileSync(join(folder, name)), {level: 9}).length, 0);
+  console.log(`page_kb_gzip ${(gzipped / 1000).toFixed(1)}`);
 
   await session.send('Performance.enable');
   await page.goto(url);
   await waitForFrames(page, 30);
-  const [taskNoKey, scriptNoKey, period, workerNoKey] = await perFrame(page, session);
+  const [taskNoKey, scriptNoKey, period, workerNoKey] =
+      await perFrame(page, session, browser.profile);
   await page.keyboard.down('ArrowRight');
-  const [taskRight, scriptRight, , workerRight] = await perFrame(page, session);
+  const [taskRight, scriptRight, , workerRight] = await perFrame(page, session, browser.profile);
   await page.keyboard.up('ArrowRight');
   console.log(`main_thread_us_nokey ${taskNoKey}\nscript_us_nokey ${scriptNoKey}`);
   console.log(`frame_period_ms_nokey ${period}`);
   console.log(`main_thread_us_right ${taskRight}\nscript_us_right ${scriptRight}`);
   console.log(`worker_us_nokey ${workerNoKey}\nworker_us_right ${workerRight}`);
+
+  console.log(`visible_core_percent ${await corePercent(page, browser.profile)}`);
+  await setHidden(page, true);
+  await page.waitForTimeout(200);
+  console.log(`hidden_core_percent ${await corePercent(page, browser.profile)}`);
+  await setHidden(page, false);
   if (browser.errors.length) throw new Error(`the page reported: ${browser.errors.join('; ')}`);
 } finally {
   await browser.close();
+}
+
+// Steering by touch on a phone's window: a finger held right of the brush, moving a little every
+// 16 ms, so that the brush is steered all the time.
+const phone = await openBrowser(
+    folder,
+    {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+try {
+  const {page, url} = phone;
+  const session = await page.context().newCDPSession(page);
+  await session.send('Performance.enable');
+  await page.goto(url);
+  await waitForFrames(page, 30);
+  const r = await page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return {left: r.left, top: r.top, width: r.width, height: r.height};
+  });
+  const at = (x, y) => [{x: r.left + r.width * x / 640, y: r.top + r.height * y / 480, id: 1}];
+  await session.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: at(620, 240)});
+  // Held still first (steering all the while: the brush is 290 pixels away), then moving.
+  const [held] = await perFrame(page, session, phone.profile);
+  const steer = async (ms) => {
+    for (const end = performance.now() + ms; performance.now() < end;) {
+      const t = performance.now() / 1000;
+      await session.send(
+          'Input.dispatchTouchEvent',
+          {type: 'touchMove', touchPoints: at(620, 240 + 100 * Math.sin(t))});
+      await new Promise((done) => setTimeout(done, 16));
+    }
+  };
+  const [task, script] = await perFrame(page, session, phone.profile, steer);
+  await session.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  console.log(`main_thread_us_touch_held ${held}`);
+  console.log(`main_thread_us_touch ${task}\nscript_us_touch ${script}`);
+  if (phone.errors.length) throw new Error(`the page reported: ${phone.errors.join('; ')}`);
+} finally {
+  await phone.close();
 }
 
 const floorFolder = mkdtempSync(join(tmpdir(), 'spray-floor-'));
@@ -136,7 +249,7 @@ try {
   await session.send('Performance.enable');
   await floor.page.goto(floor.url);
   await waitForFrames(floor.page, 30);
-  const [task, script] = await perFrame(floor.page, session);
+  const [task, script] = await perFrame(floor.page, session, floor.profile);
   console.log(`floor_main_thread_us ${task}\nfloor_script_us ${script}`);
 } finally {
   await floor.close();

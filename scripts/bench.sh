@@ -235,9 +235,10 @@ row "$at: anonymous + shared memory (largest)" "$(wayland private_mb max)" MB "<
 row "$at: threads" "$(wayland threads max)" "" -
 # The page in a browser.
 web() { awk -v name="$1" '$1 == name { print $2 }' "$results/web.txt"; }
-row "web page: load to first frame, localhost, median of 10" "$(web first_frame_median_ms)" ms "<= 300"
+row "web page: load to first frame, localhost, median of 10" "$(web first_frame_median_ms)" ms "<= 150"
 row "web page: load to first frame, first load, fresh profile" "$(web first_frame_cold_ms)" ms -
 row "web page: .wasm + .js, uncompressed" "$(web wasm_js_kb)" KB "<= 250"
+row "web page: every file, gzipped, in all" "$(web page_kb_gzip)" KB "<= 60"
 row "web page: main-thread time per frame, no key" "$(web main_thread_us_nokey)" us "<= 300"
 row "web page: main-thread time per frame, Right held" "$(web main_thread_us_right)" us -
 row "web page: of it in script (program and page), no key" "$(web script_us_nokey)" us -
@@ -245,6 +246,11 @@ row "web page: of it in script, Right held" "$(web script_us_right)" us -
 row "web page: the program's worker, CPU time per frame, no key" "$(web worker_us_nokey)" us -
 row "web page: the program's worker, CPU time per frame, Right held" "$(web worker_us_right)" us -
 row "web page: frame period, no key (mean)" "$(web frame_period_ms_nokey)" ms -
+row "web page, phone: main thread per frame, moving finger steers" "$(web main_thread_us_touch)" us "<= 200"
+row "web page, phone: of it in script" "$(web script_us_touch)" us -
+row "web page, phone: main thread per frame, finger held, steers" "$(web main_thread_us_touch_held)" us -
+row "web page: its renderer's CPU while hidden, of one core" "$(web hidden_core_percent)" % "<= 0.5"
+row "web page: its renderer's CPU while shown, of one core" "$(web visible_core_percent)" % -
 row "8 x 8 box every 14 ms, bare page: main-thread per frame" "$(web floor_main_thread_us)" us -
 row "8 x 8 box every 14 ms, bare page: of it in script" "$(web floor_script_us)" us -
 echo

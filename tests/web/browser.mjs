@@ -30,7 +30,8 @@ export const ownSizeWindow = {
 // The page folder served (with `headers` on every file), a fresh browser profile, and a page in
 // ownSizeWindow (`options` adds to the browser context's, e.g. its timezoneId). `errors` collects
 // every console error and uncaught exception of the page; stopServer() stops serving, also on the
-// connections the browser keeps open.
+// connections the browser keeps open. `profile` is the browser's profile folder, which its
+// command line names.
 export async function openBrowser(folder, options = {}, headers = {}) {
   const server = await serveFolder(folder, 0, headers);
   const profile = mkdtempSync(join(tmpdir(), 'spray-chromium-'));
@@ -62,7 +63,7 @@ export async function openBrowser(folder, options = {}, headers = {}) {
     stopServer();
     rmSync(profile, {recursive: true, force: true});
   };
-  return {page, url, errors, close, stopServer, folder};
+  return {page, url, errors, close, stopServer, folder, profile};
 }
 
 // Waits until the toy has put `frames` frames on the canvas.

@@ -94,7 +94,10 @@ spray.page = (() => {
       page.keysRead = m.keysRead;
       keys.framesRead(m.keysRead);
       spray.steer.frame(...m.changed);
-      if (++page.framesShown === 1) page.firstFrameMs = performance.now();
+      if (++page.framesShown === 1) {
+        page.firstFrameMs = performance.now();
+        installable();
+      }
     } else if (m.screen) {
       spray.layout.setPicture(m.width, m.height);
     } else if (m.pointer) {
@@ -122,9 +125,13 @@ spray.page = (() => {
       return;
     }
     const offscreen = canvas.transferControlToOffscreen();
-    worker = new Worker('index.js');
+    // The first start takes the worker start.js has started, when it has run by now.
+    worker = spray.firstWorker || new Worker('index.js');
+    const earlyError = spray.firstWorker && spray.firstWorkerError;
+    spray.firstWorker = null;
     worker.addEventListener('message', (event) => onMessage(event.data));
     worker.addEventListener('error', (event) => showEnd('The toy stopped: ' + event.message));
+    if (earlyError) showEnd('The toy stopped: ' + earlyError);
     const ratio = window.devicePixelRatio || 1;
     worker.postMessage(
         {
@@ -148,7 +155,10 @@ spray.page = (() => {
   // Installable (the manifest) and kept by the service worker for working offline, where the
   // browser allows them: not from a file (where even reading the manifest fails), and only over
   // https or on this machine.
-  if (location.protocol !== 'file:') {
+  // Both wait for the first frame, so as not to hold it up.
+  function installable() {
+    if (location.protocol === 'file:' || installable.done) return;
+    installable.done = true;
     const manifest = document.createElement('link');
     manifest.rel = 'manifest';
     manifest.href = 'manifest.webmanifest';
