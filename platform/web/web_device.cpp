@@ -69,8 +69,10 @@ void ReleaseScreen() {
   State().screenWindow = 0;
 }
 
-// A page has no window manager: closing the tab ends everything at once.
+// A page has no window manager: closing the tab ends everything at once. Between frames a save
+// the page asked for is served.
 bool NextEvent(platform::DesktopEvent&, std::uintptr_t&) {
+  PageServeSave();
   return false;
 }
 

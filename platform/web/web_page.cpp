@@ -18,6 +18,7 @@ EM_JS(void, page_put, (int x, int y, int width, int height),
 EM_JS(void, page_frame, (int x0, int y0, int x1, int y1), { Module.page.frame(x0, y0, x1, y1); });
 EM_JS(void, page_set_picture, (const void* indices, int width, int height, const void* palette),
       { Module.page.setPicture(indices, width, height, palette); });
+EM_JS(void, page_serve_save, (), { Module.page.serveSave(); });
 EM_JS(int, page_key_down, (int virtualKey), { return Module.page.keyDown(virtualKey); });
 EM_JS(void, page_set_pointer_visible, (int visible), { Module.page.setPointerVisible(visible); });
 EM_JS(void, page_ended, (int status), { Module.page.ended(status); });
@@ -51,6 +52,9 @@ void PageFrame(int x0, int y0, int x1, int y1) {
 }
 void PageSetPicture(const unsigned char* indices, int width, int height, const void* palette) {
   page_set_picture(indices, width, height, palette);
+}
+void PageServeSave() {
+  page_serve_save();
 }
 bool PageKeyDown(int virtualKey) {
   return page_key_down(virtualKey) != 0;

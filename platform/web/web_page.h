@@ -31,6 +31,10 @@ void PageFrame(int x0, int y0, int x1, int y1);
 // Where the page finds the picture to save: indices and colours as last shown.
 void PageSetPicture(const unsigned char* indices, int width, int height, const void* palette);
 
+// Between frames: when the page asked to save, the picture as shown and its key recording go to
+// it now, so that the recording ends with the frame the picture shows.
+void PageServeSave();
+
 // Whether the key with this virtual-key code is down while the page has the focus.
 bool PageKeyDown(int virtualKey);
 

@@ -1,4 +1,5 @@
-// The saved picture's file name, asked for by the page when it saves (Ctrl+S or its button).
+// The saved picture's file name and its key recording, asked for by the page when it saves
+// (Ctrl+S or its button).
 //
 // The name is the desktop's (PictureFileName: "spray-YYYY-MM-DD-HHMMSS.png" in local time, which
 // the browser gives as the page's time zone). A page cannot see the downloads folder, so the
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "picture_file.h"
+#include "record/session.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* spray_picture_name() {
   static std::string name;
@@ -22,4 +24,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* spray_picture_name() {
   lastSecond = now;
   name = picture::PictureFileName(local, attempt);
   return name.c_str();
+}
+
+// The key recording up to the frame shown (record/recording_text.h), for the PNG's text chunk.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* spray_recording_text() {
+  static std::string text;
+  text = platform::record::RecordedTextSoFar();
+  return text.c_str();
 }

@@ -7,13 +7,16 @@
 // once, {keys, down, serial} on every change of the keys down, {size, width, height} when the
 // canvas's device pixels change, {save}, {hidden, value} when the page is hidden or shown. Worker
 // to page: {screen, width, height}, {frame, keysRead, changed: [x0, y0, x1, y1] of the
-// picture}, {pointer, visible}, {picture, name, width, height, indices, colours}, {ended,
-// status}, {stopped, what}.
+// picture}, {pointer, visible}, {picture, name, width, height, indices, colours, recording},
+// {ended, status}, {stopped, what}. A save asked for while the program runs is served between
+// two of its frames (serveSave), so that the key recording ends with the frame the picture shows.
 Module.page = (() => {
   let canvas = null, context = null;
   let down = new Uint8Array(256);  // the keys down on the page (counted while it had the focus)
   let keysSerial = 0;              // which of the page's key states that is
   let picture = null;              // where the device keeps the picture as last shown
+  let saveWanted = false;          // a save waits for the end of the frame that runs
+  let ended = false;
 
   // The program starts once the page has sent the canvas.
   let waiting = false;
@@ -37,7 +40,10 @@ Module.page = (() => {
       down = m.down;
       keysSerial = m.serial;
     } else if (m.save) {
-      sendPicture();
+      if (ended)
+        sendPicture();
+      else
+        saveWanted = true;
     } else if (m.hidden) {
       page.pageHidden = m.value;
     } else if (m.size) {
@@ -59,8 +65,10 @@ Module.page = (() => {
     const colours = new Uint8Array(3 * 256);
     for (let i = 0; i < 256; ++i) colours.set(entries.subarray(4 * i, 4 * i + 3), 3 * i);
     const name = UTF8ToString(Module._spray_picture_name());
+    const recording = UTF8ToString(Module._spray_recording_text());
     postMessage(
-        {picture: true, name, width, height, indices, colours}, [indices.buffer, colours.buffer]);
+        {picture: true, name, width, height, indices, colours, recording},
+        [indices.buffer, colours.buffer]);
   }
 
   // The canvas's RGBA pixels as an ImageData over the program's memory: made once for each size,
@@ -110,7 +118,20 @@ Module.page = (() => {
 
     setPointerVisible(visible) { postMessage({pointer: true, visible: !!visible}); },
 
-    ended(status) { postMessage({ended: true, status}); },
+    serveSave() {
+      if (!saveWanted) return;
+      saveWanted = false;
+      sendPicture();
+    },
+
+    ended(status) {
+      ended = true;
+      if (saveWanted) {
+        saveWanted = false;
+        sendPicture();
+      }
+      postMessage({ended: true, status});
+    },
   };
   return page;
 })();

@@ -1,11 +1,13 @@
 // Browser tests of the toy's page: node web_test.mjs CHECK, with WEB_DIR the built page's folder
-// (scripts/web.sh --build) and REFERENCE the headless reference tool (web_reference). Each check
-// runs the real page in the system's headless Chromium and presses real keys there.
+// (scripts/web.sh --build), REFERENCE the headless reference tool (web_reference) and
+// SPRAY_PICTURE the desktop's spray-picture. Each check runs the real page in the system's
+// headless Chromium and presses real keys there.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
-import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
+import {inflateSync} from 'node:zlib';
 
 import {canvasShot, comparePng, openBrowser, waitForFrames} from './browser.mjs';
 
@@ -71,6 +73,44 @@ async function savedPicture(page) {
     page.evaluate(() => document.getElementById('save').click())
   ]);
   return readFileSync(await download.path());
+}
+
+// A PNG's chunks by type: {PLTE: [bytes], IDAT: [bytes, ...], ...}.
+function pngChunks(png) {
+  const chunks = {};
+  for (let at = 8; at + 12 <= png.length;) {
+    const length = png.readUInt32BE(at);
+    const type = png.toString('latin1', at + 4, at + 8);
+    (chunks[type] ??= []).push(png.subarray(at + 8, at + 8 + length));
+    at += 12 + length;
+  }
+  return chunks;
+}
+
+// The picture's palette and rows (their filter bytes included) as the PNG holds them.
+function pngPixels(png) {
+  const chunks = pngChunks(png);
+  return {palette: chunks.PLTE[0], rows: inflateSync(Buffer.concat(chunks.IDAT))};
+}
+
+// The saved picture carries its key recording: the desktop's spray-picture replays it to the
+// same palette and pixels.
+function assertReplaysToItself(png, what) {
+  const texts = pngChunks(png).zTXt ?? [];
+  assert.equal(texts.length, 1, `${what}: one zTXt chunk`);
+  assert.equal(texts[0].toString('latin1', 0, 16), 'spray-recording\0', what);
+  const folder = mkdtempSync(join(tmpdir(), 'spray-web-replay-'));
+  try {
+    writeFileSync(join(folder, 'saved.png'), png);
+    execFileSync(
+        process.env.SPRAY_PICTURE,
+        [`--replay=${join(folder, 'saved.png')}`, `--out=${join(folder, 'again.png')}`]);
+    const saved = pngPixels(png), again = pngPixels(readFileSync(join(folder, 'again.png')));
+    assert.ok(saved.palette.equals(again.palette), `${what}: the replay's palette`);
+    assert.ok(saved.rows.equals(again.rows), `${what}: the replay's pixels`);
+  } finally {
+    rmSync(folder, {recursive: true, force: true});
+  }
 }
 
 // Waits until `frames` more frames of the program have been put.
@@ -623,7 +663,8 @@ const checks = {
   },
 
   // Ctrl+S and the Save button download the picture as a PNG named as the desktop names it,
-  // while the toy goes on; once it has ended, the saved picture is the one on the screen.
+  // while the toy goes on; once it has ended, the saved picture is the one on the screen. Each
+  // carries the keys that made it, which replay to it.
   async save({page, url, errors}) {
     await page.goto(url);
     await waitForFrames(page, 20);
@@ -648,6 +689,7 @@ const checks = {
       assert.ok(Math.abs(savedAt - Date.now()) < 10000, `${way.name}: ${name} is not the time now`);
       const png = readFileSync(await download.path());
       assert.equal(png.subarray(25, 26)[0], 3, `${way.name}: an indexed PNG`);  // IHDR colour type
+      assertReplaysToItself(png, way.name);
       const result = await comparePng(page, png, await canvasShot(page));
       assert.deepEqual([result.width, result.height], [640, 480], way.name);
       if (way.end) {

@@ -1,5 +1,6 @@
-// Saving the picture: the worker sends the exact indices and colours it shows, and the page
-// downloads them as an 8-bit indexed PNG, named as the desktop names it.
+// Saving the picture: the worker sends the exact indices and colours it shows and the key
+// recording that made them, and the page downloads them as an 8-bit indexed PNG, named as the
+// desktop names it, the recording in a zTXt chunk as the desktop writes it (docs/recording.md).
 'use strict';
 window.spray ??= {};
 spray.save = (() => {
@@ -25,8 +26,24 @@ spray.save = (() => {
     return out;
   }
 
-  // An 8-bit indexed PNG of width x height indices (row by row) and 256 colours (r, g, b each).
-  async function indexedPng(width, height, indices, colours) {
+  async function deflate(bytes) {
+    const zlib = new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate'));
+    return new Uint8Array(await new Response(zlib).arrayBuffer());
+  }
+
+  // The recording's text chunk: the keyword, a zero byte, compression method 0, the zlib text.
+  async function recordingChunk(text) {
+    const keyword = 'spray-recording';
+    const packed = await deflate(new TextEncoder().encode(text));
+    const data = new Uint8Array(keyword.length + 2 + packed.length);
+    data.set(Array.from(keyword, (ch) => ch.charCodeAt(0)), 0);
+    data.set(packed, keyword.length + 2);  // the zero byte and method 0 are already 0
+    return chunk('zTXt', data);
+  }
+
+  // An 8-bit indexed PNG of width x height indices (row by row) and 256 colours (r, g, b each),
+  // with the key recording's text when there is one.
+  async function indexedPng(width, height, indices, colours, recording) {
     const header = new Uint8Array(13);
     const view = new DataView(header.buffer);
     view.setUint32(0, width);
@@ -35,21 +52,19 @@ spray.save = (() => {
     const rows = new Uint8Array((width + 1) * height);  // each row: filter 0, then its indices
     for (let y = 0; y < height; ++y)
       rows.set(indices.subarray(y * width, (y + 1) * width), y * (width + 1) + 1);
-    const zlib = new Blob([rows]).stream().pipeThrough(new CompressionStream('deflate'));
-    const data = new Uint8Array(await new Response(zlib).arrayBuffer());
+    const data = await deflate(rows);
     const signature = new Uint8Array([137, 80, 78, 71, 13, 10, 26, 10]);
-    return new Blob(
-        [
-          signature, chunk('IHDR', header), chunk('PLTE', colours), chunk('IDAT', data),
-          chunk('IEND', new Uint8Array(0))
-        ],
-        {type: 'image/png'});
+    const parts = [signature, chunk('IHDR', header), chunk('PLTE', colours), chunk('IDAT', data)];
+    if (recording) parts.push(await recordingChunk(recording));
+    parts.push(chunk('IEND', new Uint8Array(0)));
+    return new Blob(parts, {type: 'image/png'});
   }
 
-  // Downloads the worker's picture message {name, width, height, indices, colours}.
+  // Downloads the worker's picture message {name, width, height, indices, colours, recording}.
   async function download(m) {
     const link = document.createElement('a');
-    link.href = URL.createObjectURL(await indexedPng(m.width, m.height, m.indices, m.colours));
+    link.href =
+        URL.createObjectURL(await indexedPng(m.width, m.height, m.indices, m.colours, m.recording));
     link.download = m.name;
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
