@@ -14,6 +14,11 @@ case $desktop in
   sway) source "$(dirname "$0")/sway_lib.sh" ;;
   mutter* | kwin*) source "$(dirname "$0")/desktop_lib.sh" ;;
 esac
+# Natively on Wayland the leaks that SDL and the system libraries leave are told apart only with
+# whole stacks, too slow for held keys: wayland_exit.sh looks for leaks there, this script does not.
+case $desktop in
+  sway | mutter | kwin) [ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ;;
+esac
 
 # The desktop, with the user on the second monitor; then the program on it.
 case $desktop in

@@ -535,6 +535,91 @@ const checks = {
     assert.deepEqual(errors, []);
   },
 
+  // A first visit shows the keys beside the picture, never over it; the legend fades once the
+  // toy is used and comes back on the ? button or H (and goes again on H); a later visit starts
+  // without it.
+  async legend({page, url, errors}) {
+    const session = await page.context().newCDPSession(page);
+    await session.send(
+        'Emulation.setDeviceMetricsOverride',
+        {width: 1280, height: 720, deviceScaleFactor: 1, mobile: false});
+    await page.goto(url);
+    await waitForFrames(page, 5);
+    const legend = page.getByRole('region', {name: 'Keys'});
+    const seen = () => legend.isVisible();
+    assert.ok(await seen(), 'no legend on a first visit');
+    assert.match(await legend.innerText(), /Arrow keys[\s\S]*C[\s\S]*Escape/);
+    const [picture, box] = [await deviceBox(page, '#screen'), await deviceBox(page, '#legend')];
+    assert.ok(
+        box[0] >= picture[2] || box[2] <= picture[0] || box[1] >= picture[3] ||
+            box[3] <= picture[1],
+        `the legend ${box} lies over the picture ${picture}`);
+    await page.keyboard.down('ArrowRight');
+    await waitFramesMore(page, 2);
+    await page.keyboard.up('ArrowRight');
+    await legend.waitFor({state: 'hidden', timeout: 3000});
+    const ways = [
+      {
+        name: 'the ? button',
+        press: () => page.getByRole('button', {name: 'Keys and help'}).click(),
+        shown: true
+      },
+      {name: 'H', press: () => page.keyboard.press('h'), shown: false},
+      {name: 'H again', press: () => page.keyboard.press('h'), shown: true},
+    ];
+    for (const way of ways) {
+      await way.press();
+      await legend.waitFor({state: way.shown ? 'visible' : 'hidden', timeout: 3000});
+      assert.equal(
+          await page.getByRole('button', {name: 'Keys and help'}).getAttribute('aria-expanded'),
+          String(way.shown), way.name);
+    }
+    await page.reload();
+    await waitForFrames(page, 5);
+    await page.waitForTimeout(700);  // as long as the legend takes to fade
+    assert.equal(await seen(), false, 'the legend again on a later visit');
+    assert.deepEqual(errors, []);
+  },
+
+  // A game controller steers with its d-pad, changes the colour with its south button and ends
+  // the toy with Start. The browser's controller is stood in for (navigator.getGamepads).
+  async gamepad({page, url, errors}) {
+    await page.goto(url);
+    await waitForFrames(page, 10);
+    await page.evaluate(() => {
+      const button = () => ({pressed: false, value: 0});
+      window.pad = {
+        index: 0,
+        connected: true,
+        mapping: 'standard',
+        axes: [0, 0, 0, 0],
+        buttons: Array.from({length: 17}, button)
+      };
+      navigator.getGamepads = () => [window.pad];
+      dispatchEvent(new Event('gamepadconnected'));
+    });
+    const press = (button, down) => page.evaluate(([button, down]) => {
+      window.pad.buttons[button] = {pressed: down, value: down ? 1 : 0};
+    }, [button, down]);
+    const [right, south, start] = [15, 0, 9];
+    await press(right, true);
+    await waitFramesMore(page, 60);
+    await press(right, false);
+    await waitFramesMore(page, 2);
+    await press(south, true);
+    // Let go once a frame has read C: a frame more would step to the next colour again.
+    await page.waitForFunction(
+        () => window.spray.keys.down[0x43] > 0 &&
+            window.spray.page.keysRead >= window.spray.page.keysSent,
+        null, {timeout: 5000, polling: 1});
+    await press(south, false);
+    await waitFramesMore(page, 30);
+    assertPaintedRightThenRed(await census(page, await savedPicture(page)), 'the controller');
+    await press(start, true);
+    await ended(page);
+    assert.deepEqual(errors, []);
+  },
+
   // A hidden page draws no frame and lets every key go; shown again, the toy goes on where it
   // was. (Headless Chromium hides no page: the page is told so as the browser tells it.)
   async hidden({page, url, errors}) {

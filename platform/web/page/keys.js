@@ -3,7 +3,7 @@
 // virtual-key code until it lets go; the keyboard's keys count only while the page has the focus,
 // and every key is let go when the page loses it or is hidden. The keys the toy may read do not
 // scroll the page or reach the browser, except Enter and Space on a focused button, which press
-// it. Alt+Enter and Ctrl+S are the page's own (spray.keys.onShortcut).
+// it. Alt+Enter, Ctrl+S and H are the page's own (spray.keys.onShortcut).
 //
 // Each change of the keys down is numbered (`serial`); the page tells framesRead which of them the
 // worker's last frame was drawn with, so that a button let go before any frame read it is held
@@ -26,6 +26,7 @@ spray.keys = (() => {
   };
   const firstFunctionKey = 0x70;
   const virtualKeyS = 0x53;  // Ctrl+S saves: the key that types S in the keyboard's layout
+  const virtualKeyH = 0x48;  // H shows the legend (the toy reads no H)
 
   function virtualKeyOf(event) {
     if (/^[a-z]$/i.test(event.key)) return event.key.toUpperCase().charCodeAt(0);
@@ -52,7 +53,7 @@ spray.keys = (() => {
     serial: 0,             // the number of the keys down as they are now
     read: 0,               // the number of those the last frame was drawn with
     onChange: () => {},    // called after every change of `down`
-    onShortcut: () => {},  // called with 'fullScreen' or 'save'
+    onShortcut: () => {},  // called with 'fullScreen', 'save' or 'help'
 
     // `holder` (any string naming it) holds `virtualKey` until it lets go; false when it already
     // holds a key. `untilRead`: a let-go before a frame has read the key waits for that frame.
@@ -119,6 +120,11 @@ spray.keys = (() => {
     }
     if (event.ctrlKey || event.metaKey) return;  // the browser's own shortcuts
     if (pressesButton(event)) return;
+    if (virtualKeyOf(event) === virtualKeyH && !event.altKey) {  // the page's: the legend
+      event.preventDefault();
+      if (!event.repeat) keys.onShortcut('help');
+      return;
+    }
     const virtualKey = virtualKeyOf(event);
     if (virtualKey === 0) return;
     if (virtualKey < firstFunctionKey || virtualKey > firstFunctionKey + 11) event.preventDefault();

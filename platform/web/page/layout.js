@@ -72,6 +72,12 @@ spray.layout = (() => {
       place(controls, 0, top + fit.height, windowWidth, windowHeight - top - fit.height, ratio);
     }
     controls.classList.toggle('beside', besides);
+    // The legend goes with the controls where they have room for it, else over the picture.
+    controls.classList.remove('cramped');
+    controls.classList.toggle(
+        'cramped',
+        controls.scrollHeight > controls.clientHeight ||
+            controls.scrollWidth > controls.clientWidth);
   }
 
   // The device-pixel size of an observed box. From its CSS size where the browser gives none, or

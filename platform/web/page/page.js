@@ -25,6 +25,7 @@ spray.page = (() => {
   // The worker reads a copy of the keys down, numbered.
   keys.onChange = () => {
     if (worker) worker.postMessage({keys: true, down: keys.down.slice(), serial: keys.serial});
+    if (keys.down.some((count) => count > 0)) spray.legend.used();
   };
 
   function toggleFullScreen() {
@@ -38,7 +39,8 @@ spray.page = (() => {
     if (worker) worker.postMessage({save: true});
   }
 
-  keys.onShortcut = (what) => (what === 'save' ? save() : toggleFullScreen());
+  keys.onShortcut = (what) =>
+      ({save, fullScreen: toggleFullScreen, help: spray.legend.toggle})[what]();
 
   // ---- the controls ----
 
