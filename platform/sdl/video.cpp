@@ -128,14 +128,20 @@ bool OpenWindow(const platform::WindowDescription& description, std::string& why
   // manager is waited for, now or when the screen is taken (x11/x11_full_screen.cpp).
   // Started with --window, it is never full screen at the start: Alt+Enter's window follows when
   // the screen is taken.
-  const bool fullScreen =
-      CoversTheDisplay(description) && !platform::CurrentDeviceSettings().startInWindow;
+  const bool coversTheDisplay = CoversTheDisplay(description);
+  const bool inWindow = platform::CurrentDeviceSettings().startInWindow;
+  const bool fullScreen = coversTheDisplay && !inWindow;
   // The program's coordinates start at its desktop's corner: on X11 that monitor's.
   SDL_Rect desktop{0, 0, 0, 0};
   if (!s.system->DesktopArea(desktop)) desktop.x = desktop.y = 0;
-  SDL_Window* window = SDL_CreateWindow(description.title.c_str(), desktop.x + description.x,
-                                        desktop.y + description.y, std::max(1, description.width),
-                                        std::max(1, description.height), flags | SDL_WINDOW_HIDDEN);
+  SDL_Rect place{desktop.x + description.x, desktop.y + description.y,
+                 std::max(1, description.width), std::max(1, description.height)};
+  // To start in a window, never a borderless one of the screen's size: metacity and mutter take
+  // that for an old program's full screen when it is shown. Its size comes with the screen.
+  if (coversTheDisplay && inWindow)
+    place = SDL_Rect{place.x + place.w / 4, place.y + place.h / 4, place.w / 2, place.h / 2};
+  SDL_Window* window = SDL_CreateWindow(description.title.c_str(), place.x, place.y, place.w,
+                                        place.h, flags | SDL_WINDOW_HIDDEN);
   if (window == nullptr) {
     why = std::string("SDL_CreateWindow: ") + SDL_GetError();
     QuitVideoIfUnused();

@@ -46,33 +46,48 @@ SDL_Rect UsableArea(SDL_Window* window) {
   return area;
 }
 
+// Where the window goes back to in full screen: over the desktop (on X11 the monitor the toy
+// took), where a desktop without a window manager has nobody else to put it.
+SDL_Rect FullScreenPlace(SDL_Window* window) {
+  SDL_Rect place{0, 0, 0, 0};
+  if (State().system->DesktopArea(place)) return place;
+  SDL_GetWindowPosition(window, &place.x, &place.y);
+  SDL_GetWindowSize(window, &place.w, &place.h);
+  return place;
+}
+
+// Every step asks for the window's size before SDL is told of a new look: SDL sends the window's
+// size again with each (border, resizing), and metacity and mutter take a screen-sized request of
+// a window out of full screen for an old program's way of asking for full screen.
 void EnterWindow(SDL_Window* window) {
   auto& s = State();
   const int pictureWidth = s.presenter.Shown().Width();
   const int pictureHeight = s.presenter.Shown().Height();
   const Uint32 look = SDL_GetWindowFlags(window) & kLookFlags;
-  SDL_Rect place;
-  SDL_GetWindowPosition(window, &place.x, &place.y);
-  SDL_GetWindowSize(window, &place.w, &place.h);
-  if (!SetFullScreen(window, false)) return;
-  Mode() = WindowMode{true, look, place};
-  SDL_SetWindowAlwaysOnTop(window, SDL_FALSE);
-  SDL_SetWindowBordered(window, SDL_TRUE);
-  SDL_SetWindowResizable(window, SDL_TRUE);
-  SDL_SetWindowMinimumSize(window, pictureWidth / 4, pictureHeight / 4);
+  const SDL_Rect place = FullScreenPlace(window);
   const SDL_Rect area = UsableArea(window);
   int factor = picture::WindowFactor(pictureWidth, pictureHeight, area.w, area.h);
   const platform::DeviceSettings& settings = platform::CurrentDeviceSettings();
   if (settings.scaling == platform::PictureScaling::kWhole)
     factor = std::clamp(settings.factor, 1, factor);  // --scale=N: the window for that factor
   const int width = pictureWidth * factor, height = pictureHeight * factor;
+  const int x = area.x + (area.w - width) / 2, y = area.y + (area.h - height) / 2;
+  if (!SetFullScreen(window, false)) return;
+  Mode() = WindowMode{true, look, place};
   SDL_SetWindowSize(window, width, height);
-  SDL_SetWindowPosition(window, area.x + (area.w - width) / 2, area.y + (area.h - height) / 2);
+  SDL_SetWindowPosition(window, x, y);
+  SDL_SetWindowAlwaysOnTop(window, SDL_FALSE);
+  SDL_SetWindowBordered(window, SDL_TRUE);
+  SDL_SetWindowResizable(window, SDL_TRUE);
+  SDL_SetWindowMinimumSize(window, pictureWidth / 4, pictureHeight / 4);
+  SDL_SetWindowPosition(window, x, y);  // again, now that the window has its frame
 }
 
+// Full screen is asked for first: a window manager then holds the window over its monitor
+// whatever its look, and nothing of the way back is taken for a request of its own.
 void EnterFullScreen(SDL_Window* window) {
+  if (!SetFullScreen(window, true)) return;  // the window still shows it
   EndWindowMode(window);
-  if (!SetFullScreen(window, true)) EnterWindow(window);  // a window still shows it
 }
 
 }  // namespace
@@ -85,13 +100,23 @@ void EndWindowMode(SDL_Window* window) {
   WindowMode& s = Mode();
   if (!s.windowed) return;
   s.windowed = false;
-  SDL_SetWindowResizable(window, (s.fullScreenLook & SDL_WINDOW_RESIZABLE) ? SDL_TRUE : SDL_FALSE);
-  SDL_SetWindowBordered(window, (s.fullScreenLook & SDL_WINDOW_BORDERLESS) ? SDL_FALSE : SDL_TRUE);
   SDL_SetWindowAlwaysOnTop(window,
                            (s.fullScreenLook & SDL_WINDOW_ALWAYS_ON_TOP) ? SDL_TRUE : SDL_FALSE);
-  // Where it was: a desktop without a window manager has nobody else to put it over the monitor.
-  SDL_SetWindowPosition(window, s.fullScreenPlace.x, s.fullScreenPlace.y);
-  SDL_SetWindowSize(window, s.fullScreenPlace.w, s.fullScreenPlace.h);
+  // A window manager (or a compositor) holds a full-screen window over its monitor, without a
+  // frame, whatever the window's own look: the window keeps its frame and size for the next
+  // Alt+Enter. Changing them under a window manager that is taking the window out of its frame
+  // for full screen races with it (metacity: SDL asks about a frame that is gone, an X error that
+  // ends the program), and mutter drops full screen for a window of a fixed size smaller than its
+  // monitor.
+  if (!State().system->WindowsManaged(window)) {
+    // Nobody else puts it over the monitor.
+    SDL_SetWindowPosition(window, s.fullScreenPlace.x, s.fullScreenPlace.y);
+    SDL_SetWindowSize(window, s.fullScreenPlace.w, s.fullScreenPlace.h);
+    SDL_SetWindowResizable(window,
+                           (s.fullScreenLook & SDL_WINDOW_RESIZABLE) ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowBordered(window,
+                          (s.fullScreenLook & SDL_WINDOW_BORDERLESS) ? SDL_FALSE : SDL_TRUE);
+  }
   ShowPointerAsWanted();
 }
 

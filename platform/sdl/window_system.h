@@ -36,6 +36,10 @@ class WindowSystem {
   // large it is (DesktopSize). SDL's first display, unless the system knows the user's monitor.
   virtual bool DesktopArea(SDL_Rect& area);
 
+  // Whether somebody else (a window manager, the compositor) keeps a full-screen window over its
+  // monitor and draws its frame; otherwise the device places the window and chooses its look.
+  virtual bool WindowsManaged(SDL_Window* /*window*/) { return false; }
+
   // A window not shown yet is to be full screen when it is first shown.
   virtual void FullScreenFromTheStart(SDL_Window* window);
   // The window has been shown, with its first frame.

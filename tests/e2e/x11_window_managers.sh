@@ -19,19 +19,25 @@ full_screen() {
     fail "$1: not the full-screen picture, doubled at 320, 60"
 }
 
-# in_window NAME: the program's window is 640 F x 480 F (F a whole factor), its centre within 40
-# pixels of the screen's (a title bar moves it down a little), and the paint inside it.
+# in_window NAME: the program's window is 640 F x 480 F (F a whole factor), centred on the screen
+# with its frame (_NET_FRAME_EXTENTS) within 48 pixels (a window manager may move what it is
+# given by about a title bar), and the paint inside it.
 in_window() {
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  [ $((WIDTH % 640)) -eq 0 ] && [ $((WIDTH / 640 * 480)) -eq "$HEIGHT" ] ||
-    fail "$1: the window is $WIDTH x $HEIGHT, not 4:3 at a whole factor"
-  local dx=$((X + WIDTH / 2 - 960)) dy=$((Y + HEIGHT / 2 - 540))
-  [ "${dx#-}" -le 40 ] && [ "${dy#-}" -le 40 ] ||
-    fail "$1: the window is $WIDTH x $HEIGHT at $X, $Y, not centred"
+  local x y w h left right top bottom
+  read -r x y w h < <(xwininfo -id "$window" |
+    awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+         /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }')
+  read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS |
+    sed -n 's/.* = //p' | tr -d ',' | awk '{ print $1 + 0, $2 + 0, $3 + 0, $4 + 0 }')
+  [ $((w % 640)) -eq 0 ] && [ $((w / 640 * 480)) -eq "$h" ] ||
+    fail "$1: the window is $w x $h, not 4:3 at a whole factor"
+  local dx=$(((x - left + x + w + right) / 2 - 960)) dy=$(((y - top + y + h + bottom) / 2 - 540))
+  [ "${dx#-}" -le 48 ] && [ "${dy#-}" -le 48 ] ||
+    fail "$1: the window is $w x $h at $x, $y (frame $left $right $top $bottom), not centred"
   screenshot "$1"
-  facts "$1" "$X" "$Y" $((X + WIDTH)) $((Y + HEIGHT))
+  facts "$1" "$x" "$y" $((x + w)) $((y + h))
   [ "$paint_box" != none ] || fail "$1: no paint in the window"
-  echo "ok: $wm: $1: a $WIDTH x $HEIGHT window at $X, $Y"
+  echo "ok: $wm: $1: a $w x $h window at $x, $y, its frame's centre off by $dx, $dy"
 }
 
 start_xvfb 1920 1080

@@ -34,6 +34,9 @@ depends=$(dpkg-deb -f "$deb" Depends)
 grep -q 'libsdl2' <<<"$depends" || fail "the package does not depend on SDL2: '$depends'"
 grep -q 'libc6' <<<"$depends" || fail "the package does not depend on libc6: '$depends'"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package is not in section games"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -q 'libdecor-0-plugin-1-cairo' <<<"$recommends" ||
+  fail "the package does not recommend libdecor's cairo plugin (GNOME's title bar): '$recommends'"
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 for file in usr/games/spray usr/share/applications/spray.desktop usr/share/man/man6/spray.6.gz \

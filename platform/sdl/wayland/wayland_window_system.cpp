@@ -36,6 +36,8 @@ class WaylandWindowSystem final : public WindowSystem {
     if (window == pendingFullScreen_) pendingFullScreen_ = nullptr;
   }
 
+  bool WindowsManaged(SDL_Window*) override { return true; }  // the compositor does it
+
   void FullScreenFromTheStart(SDL_Window* window) override { pendingFullScreen_ = window; }
 
   void Shown(SDL_Window* window) override {

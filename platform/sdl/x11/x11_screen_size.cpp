@@ -69,6 +69,13 @@ SDL_Rect MonitorAt(const XConfigureEvent& screen, int x, int y) {
 
 }  // namespace
 
+bool X11WindowManagerRuns(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 &&
+         WindowManagerRuns(info.info.x11.display);
+}
+
 void X11WatchScreenSize(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);

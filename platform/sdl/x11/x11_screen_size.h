@@ -14,4 +14,8 @@ void X11WatchScreenSize(SDL_Window* window);
 // reports the window's new size, which gives it a new surface and the picture a new layout.
 void X11FollowScreenSize(const SDL_SysWMmsg* message, SDL_Window* fullScreenWindow);
 
+// Whether a window manager runs on the window's screen (one that names itself on the root
+// window, as EWMH asks).
+bool X11WindowManagerRuns(SDL_Window* window);
+
 }  // namespace sdl_device

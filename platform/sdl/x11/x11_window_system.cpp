@@ -42,6 +42,8 @@ class X11WindowSystem final : public WindowSystem {
 
   void DropPictureMemory() override { X11Release(); }
 
+  bool WindowsManaged(SDL_Window* window) override { return X11WindowManagerRuns(window); }
+
   void FullScreenFromTheStart(SDL_Window* window) override {
     std::string why;
     if (!X11SetFullScreen(window, true, why)) WindowSystem::FullScreenFromTheStart(window);
