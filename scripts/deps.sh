@@ -18,9 +18,10 @@ packages=(
   gir1.2-gstreamer-1.0 gir1.2-gst-plugins-base-1.0 python3-dbus python3-gi
   kwin-wayland plasma-wayland-protocols wayland-protocols metacity weston
 )
-# --web: the browser build (scripts/web.sh) and its tests in headless Chromium (tests/web).
+# --web: the browser build (scripts/web.sh) and its tests in headless Chromium and Firefox ESR
+# (tests/web).
 if [ "${1:-}" = "--web" ]; then
-  packages+=(emscripten chromium)
+  packages+=(emscripten chromium firefox-esr)
   command -v node >/dev/null || packages+=(nodejs)
   command -v npm >/dev/null || packages+=(npm)
 fi

@@ -128,7 +128,6 @@ spray.keys = (() => {
     const virtualKey = virtualKeyOf(event);
     if (virtualKey === 0) return;
     if (virtualKey < firstFunctionKey || virtualKey > firstFunctionKey + 11) event.preventDefault();
-    if (!document.hasFocus()) return;
     keys.hold('key ' + event.code, virtualKey);  // a repeat holds nothing more
   }
 
