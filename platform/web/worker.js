@@ -96,6 +96,7 @@ Module.page = (() => {
       canvas.width = width;
       canvas.height = height;
       picturePixels = {rgba, width, height, image: null};
+      postMessage({drawing: true, width, height});
     },
 
     // Only the rectangle is put: putImageData's dirty rectangle.

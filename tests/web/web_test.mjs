@@ -158,11 +158,20 @@ const steerings = [
 ];
 
 // The sharp check in one browser: see checks.sharp.
-async function sharpIn({page, url, errors}, what, whole) {
+async function sharpIn({page, url, errors}, what, whole, resized) {
   await page.goto(url);
   await waitForFrames(page, 20);
   await endWithEscape(page);
   await page.waitForTimeout(100);  // the last frame reaches the screen
+  if (resized) {
+    // Drawn anew at the new size at once, although the program has ended.
+    await page.setViewportSize(resized);
+    await page.waitForFunction(([width, height]) => {
+      const r = document.getElementById('screen').getBoundingClientRect();
+      return r.right <= width && r.bottom <= height && r.width > 640;
+    }, [resized.width, resized.height], {timeout: 3000});
+    await page.waitForTimeout(100);
+  }
   const picture = await savedPicture(page);
   // The whole window, cut to the canvas's device pixels (an element's screenshot takes whole CSS
   // pixels around it).
@@ -214,8 +223,10 @@ async function sharpIn({page, url, errors}, what, whole) {
     return {size: [o.width, o.height], picture: [p.width, p.height], mixed, wrong};
   }, [Buffer.from(picture).toString('base64'), Buffer.from(shot).toString('base64'), box]);
   assert.deepEqual(result.picture, [640, 480], what);
-  const canvas = await page.evaluate(() => window.spray.page.canvasSize);
+  const [canvas, drawn] =
+      await page.evaluate(() => [window.spray.page.canvasSize, window.spray.page.drawnSize]);
   assert.deepEqual(result.size, canvas, `${what}: the screen shows the canvas ${canvas} as`);
+  assert.deepEqual(drawn, canvas, `${what}: the program draws the canvas's ${canvas} pixels as`);
   assert.equal(result.wrong, null, `${what}: a device pixel is not its picture pixel's`);
   if (whole) assert.equal(result.mixed, 0, `${what}: mixed pixels at a whole factor`);
   assert.deepEqual(errors, []);
@@ -331,13 +342,14 @@ const checks = {
       {width: 1280, height: 720, ratio: 1.5},
       {width: 390, height: 844, ratio: 3},
       {width: 1280 + 64, height: 960, ratio: 1, whole: true},
+      {width: 704, height: 480, ratio: 1, resized: {width: 1280, height: 954}},
     ];
     for (const w of windows) {
       const what = `window ${w.width} x ${w.height} at ${w.ratio}`;
       const browser = await openBrowser(
           folder, {viewport: {width: w.width, height: w.height}, deviceScaleFactor: w.ratio});
       try {
-        await sharpIn(browser, what, w.whole);
+        await sharpIn(browser, what, w.whole, w.resized);
       } finally {
         await browser.close();
       }

@@ -100,6 +100,8 @@ spray.page = (() => {
         page.firstFrameMs = performance.now();
         installable();
       }
+    } else if (m.drawing) {
+      page.drawnSize = [m.width, m.height];
     } else if (m.screen) {
       spray.layout.setPicture(m.width, m.height);
     } else if (m.pointer) {
@@ -180,7 +182,8 @@ spray.page = (() => {
     spray.layout.adopt(canvas);
     notice.hidden = true;
     announce.textContent = '';
-    Object.assign(page, {framesShown: 0, firstFrameMs: null, status: null, keysRead: 0});
+    Object.assign(
+        page, {framesShown: 0, firstFrameMs: null, status: null, keysRead: 0, drawnSize: [0, 0]});
     start();
   }
   document.getElementById('again').addEventListener('click', startAgain);
@@ -191,6 +194,7 @@ spray.page = (() => {
     status: null,        // the program's result once it has ended
     keysRead: 0,         // the key state (keysSent) the last frame put was drawn with
     get canvasSize() { return spray.layout.canvasSize(); },  // the canvas's device pixels
+    drawnSize: [0, 0],                       // the pixels the program draws the canvas with
     get keysSent() { return keys.serial; },  // the key states sent to the worker, numbered from 1
     pictureSize: spray.layout.pictureSize,
     keyDown: keys.keyDown,
