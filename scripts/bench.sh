@@ -88,6 +88,17 @@ start_sway 1920 1080
 "$dir/bench/wayland_measure" "$dir/app/spray" "$runs" --compositor "$sway_pid" \
   >"$results/wayland.txt" 2>&1 || fail "wayland_measure: $(cat "$results/wayland.txt")"
 stop_sway
+echo "the program on Wayland with 200 keyboards coming and going (headless sway) ..." >&2
+start_sway 640 480
+keyboard_attached
+launch keyboards "$dir/app/spray"
+spray_pid=$launched_pid
+wait_wayland_window "$spray_pid" 10
+keyboards_come_and_go 200 10
+echo "keyboards_start_kb $start_kb" >"$results/keyboards.txt"
+echo "keyboards_end_kb $end_kb" >>"$results/keyboards.txt"
+kill "$spray_pid"
+stop_sway
 
 # The same on GNOME's and KDE's compositors, headless with software rendering; beside each, the
 # compositor's CPU with a reference client in place of the program: a window of the output's size
@@ -264,6 +275,9 @@ row "$at: compositor CPU meanwhile (median)" "$(wayland compositor_percent)" % -
 row "$at: peak resident memory (largest)" "$(wayland vmhwm_mb max)" MB "<= 90"
 row "$at: anonymous + shared memory (largest)" "$(wayland private_mb max)" MB "<= 40"
 row "$at: threads" "$(wayland threads max)" "" -
+keyboards() { awk -v name="$1" '$1 == name { print $2 }' "$results/keyboards.txt"; }
+row "$at 640x480: heap growth over 200 new keyboards" \
+  "$(($(keyboards keyboards_end_kb) - $(keyboards keyboards_start_kb)))" KB "<= 2048"
 for on in mutter kwin; do
   at="spray on $on"
   row "$at 1920x1080: exec to first frame (median)" "$(wayland first_frame_ms)" ms -

@@ -9,9 +9,12 @@
 namespace picture {
 namespace {
 
-// Whether two rows of `length` bytes differ: eight bytes at a time, as all but a few rows are
-// unchanged in a frame (WebAssembly's memcmp compares one byte at a time).
+// Whether two rows of `length` bytes differ. All but a few rows are unchanged in a frame, so this
+// is most of a frame's diff: the C library's memcmp compares 32 bytes at a time where it has the
+// vector instructions (glibc), but one byte at a time in WebAssembly, where eight at a time are
+// compared here instead.
 bool RowsDiffer(const BYTE* a, const BYTE* b, int length) {
+#ifdef __EMSCRIPTEN__
   std::uint64_t difference = 0;
   int i = 0;
   for (; i + 8 <= length; i += 8) {
@@ -22,6 +25,9 @@ bool RowsDiffer(const BYTE* a, const BYTE* b, int length) {
   }
   for (; i < length; ++i) difference |= static_cast<std::uint64_t>(a[i] ^ b[i]);
   return difference != 0;
+#else
+  return std::memcmp(a, b, static_cast<std::size_t>(length)) != 0;
+#endif
 }
 
 // The changed part [first, end) of a row against the shadow's row; first == end when none.

@@ -130,3 +130,17 @@ start_weston() {
   unset DISPLAY
   export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=wayland-weston
 }
+
+# keyboards_come_and_go N WARM_UP: WARM_UP and then N new virtual keyboards for the program
+# spray_pid (each wtype is one, with a keyboard map of its own, as an on-screen keyboard or an
+# automation tool is), each pressing Up once; sets start_kb and end_kb, the program's anonymous
+# memory (RssAnon) after the warm-up and after the N keyboards.
+keyboards_come_and_go() {
+  local i
+  for i in $(seq "$2"); do wtype -k Up; done # the heap's own growth comes first
+  sleep 0.3
+  start_kb=$(awk '/^RssAnon:/ { print $2 }' "/proc/$spray_pid/status")
+  for i in $(seq "$1"); do wtype -k Up; done
+  sleep 0.3
+  end_kb=$(awk '/^RssAnon:/ { print $2 }' "/proc/$spray_pid/status")
+}

@@ -16,16 +16,9 @@ if [ -n "${ASAN_OPTIONS:-}" ]; then
   keyboards=4 warm_up=1
 fi
 
-heap_kb() { awk '/^RssAnon:/ { print $2 }' "/proc/$spray_pid/status"; }
-
 spray_on_sway 640 480
 sleep 0.3
-for i in $(seq "$warm_up"); do wtype -k Up; done # the heap's own growth comes first
-sleep 0.3
-start_kb=$(heap_kb)
-for i in $(seq "$keyboards"); do wtype -k Up; done
-sleep 0.3
-end_kb=$(heap_kb)
+keyboards_come_and_go "$keyboards" "$warm_up"
 growth_kb=$((end_kb - start_kb))
 kill -0 "$spray_pid" 2>/dev/null || { wait_exit "$spray_pid" 1; fail "spray ended with $exit_status"; }
 # Unsanitized: the heap stays flat and the keys still count (a sanitized build with whole stacks
