@@ -100,6 +100,34 @@ echo "keyboards_end_kb $end_kb" >>"$results/keyboards.txt"
 kill "$spray_pid"
 stop_sway
 
+# The same on GNOME's and KDE's compositors, headless with software rendering; beside each, the
+# compositor's CPU with a reference client in place of the program: a window of the output's size
+# in which a small ball moves, each frame damaged in its box only (weston-simple-damage; on sway
+# it ends at once, "both buffers busy"). No figure when the reference ended early.
+reference_cpu() {
+  launch reference weston-simple-damage --width=1920 --height=1080 --use-damage-buffer
+  sleep 1
+  local t0 t1 c0 c1
+  c0=$(awk '{ print $14 + $15 }' "/proc/$1/stat") t0=$(date +%s%N)
+  sleep 3
+  c1=$(awk '{ print $14 + $15 }' "/proc/$1/stat") t1=$(date +%s%N)
+  kill "$launched_pid" 2>/dev/null || return 0
+  wait "$launched_pid" 2>/dev/null || true
+  echo "compositor_percent $(awk -v c=$((c1 - c0)) -v t=$((t1 - t0)) -v hz="$(getconf CLK_TCK)" \
+    'BEGIN { printf "%.1f", 100 * c / hz / (t / 1e9) }')"
+}
+source "$root/tests/e2e/desktop_lib.sh"
+for desktop in mutter kwin; do
+  echo "the whole program at 1920x1080 (headless $desktop, $runs runs) ..." >&2
+  "start_$desktop" 1920 1080 1
+  compositor=$(desktop_compositor)
+  "$dir/bench/wayland_measure" "$dir/app/spray" "$runs" --compositor "$compositor" \
+    >"$results/wayland-$desktop.txt" 2>&1 || fail "wayland_measure: $(cat "$results/wayland-$desktop.txt")"
+  reference_cpu "$compositor" >"$results/reference-$desktop.txt"
+  stop_desktop
+done
+mv "$results/wayland.txt" "$results/wayland-sway.txt"
+
 # The page in a browser: scripts/web.sh's build in the system's headless Chromium (web_bench.mjs).
 echo "the web page in headless Chromium ..." >&2
 bash "$root/scripts/web.sh" --build >/dev/null
@@ -230,11 +258,14 @@ for config in 1920x1080:none 1920x1080:openbox 3840x2160:none 3840x2160:openbox;
   row "$at: exits that left a window or a changed screen" "$(program "$c" exit_left_behind)" "" \
     "<= 0"
 done
-# wayland NAME [min|median|max]: a figure of the whole program on Wayland.
+# wayland NAME [min|median|max]: a figure of the whole program on Wayland (on sway, or on the
+# compositor in $on).
 wayland() {
   awk -v name="$1" -v which="${2:-median}" '$1 == name {
-    print (which == "min" ? $2 : which == "median" ? $3 : $4) }' "$results/wayland.txt"
+    print (which == "min" ? $2 : which == "median" ? $3 : $4) }' "$results/wayland-${on:-sway}.txt"
 }
+reference() { awk '$1 == "compositor_percent" { print $2 }' "$results/reference-$1.txt"; }
+on=sway
 at="spray on Wayland"
 row "$at 1920x1080: exec to first frame (median)" "$(wayland first_frame_ms)" ms "<= 150"
 row "$at: frame period, no key: median" "$(wayland period_ms)" ms "<= 14.5"
@@ -247,6 +278,17 @@ row "$at: threads" "$(wayland threads max)" "" -
 keyboards() { awk -v name="$1" '$1 == name { print $2 }' "$results/keyboards.txt"; }
 row "$at 640x480: heap growth over 200 new keyboards" \
   "$(($(keyboards keyboards_end_kb) - $(keyboards keyboards_start_kb)))" KB "<= 2048"
+for on in mutter kwin; do
+  at="spray on $on"
+  row "$at 1920x1080: exec to first frame (median)" "$(wayland first_frame_ms)" ms -
+  row "$at: CPU while spraying, of one core (median)" "$(wayland cpu_percent)" % "<= 5"
+  row "$at: compositor CPU meanwhile (median)" "$(wayland compositor_percent)" % -
+  [ -n "$(reference "$on")" ] || continue
+  row "$on: compositor CPU with the reference client instead" "$(reference "$on")" % -
+  row "$on: compositor CPU, spray / reference client" \
+    "$(awk -v a="$(wayland compositor_percent)" -v b="$(reference "$on")" \
+      'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')" "x" "<= 1.5"
+done
 # The page in a browser.
 web() { awk -v name="$1" '$1 == name { print $2 }' "$results/web.txt"; }
 row "web page: load to first frame, localhost, median of 10" "$(web first_frame_median_ms)" ms "<= 150"

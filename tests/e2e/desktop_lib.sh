@@ -98,7 +98,23 @@ start_kwin() {
   kwin_pid=$!
   started_groups+=("$kwin_pid") # dbus-run-session leaves KWin running when stopped
   desktop_started kwin "$kwin_pid"
-  desktop_input "$KWIN_INPUT"
+  [ -z "${KWIN_INPUT:-}" ] || desktop_input "$KWIN_INPUT" # none for the benchmarks
+}
+
+# desktop_compositor: the compositor's own process (mutter, kwin_wayland) in the session started
+# last, for its CPU time.
+desktop_compositor() {
+  if [ -n "${kwin_pid:-}" ]; then pgrep -g "$kwin_pid" -x kwin_wayland; else pgrep -g "$mutter_pid" -x mutter; fi
+}
+
+# stop_desktop: ends the session started last, its compositor and everything in it.
+stop_desktop() {
+  local group=${kwin_pid:-$mutter_pid}
+  kill -- "-$group" 2>/dev/null || true
+  wait "$group" 2>/dev/null || true
+  exec 7>&- 2>/dev/null || true
+  rm -f "$work/input.fifo"
+  kwin_pid= mutter_pid=
 }
 
 # desktop_input HELPER: starts the compositor's input helper (as the compositor's user, on its

@@ -43,7 +43,9 @@ class WaylandWindowSystem final : public WindowSystem {
   void Shown(SDL_Window* window) override {
     if (window != pendingFullScreen_) return;
     pendingFullScreen_ = nullptr;
-    if (AskWaylandFullScreen(window, true, true))
+    // With one output there is nowhere else to go: asked at once, before the compositor has
+    // drawn the window, the first frame comes no later than before.
+    if (AskWaylandFullScreen(window, true, SDL_GetNumVideoDisplays() > 1))
       fullScreenWindow_ = window;
     else
       WindowSystem::FullScreenFromTheStart(window);
