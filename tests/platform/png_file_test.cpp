@@ -24,10 +24,12 @@
 #include <string>
 #include <vector>
 
+#include "in_child.h"
 #include "png_file.h"
 #include "png_picture.h"
 
 namespace fs = std::filesystem;
+using in_child::InChild;
 using png_picture::Contents;
 using png_picture::HoldsThePicture;
 using png_picture::TestPicture;
@@ -49,6 +51,28 @@ class PngFileTest : public png_picture::TemporaryFolderTest {
       names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+  }
+
+  // The picture written as "new.png", the first free name.
+  void WriteNewPicture() {
+    std::string path, why;
+    platform::WriteNewPngFile(
+        folder_, picture_.Picture(), [](int) { return "new.png"; }, 1, path, why);
+  }
+
+  // Runs `writes` in a child under a 512-byte file size limit, with SIGXFSZ's default action and
+  // no core: the kernel ends the child at its first write past the limit. The child's end, as
+  // InChild gives it.
+  static int KilledAtASizeLimit(const std::function<void()>& writes) {
+    return InChild([&] {
+      rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
+      rlimit small{512, 512};
+      setrlimit(RLIMIT_FSIZE, &small);
+      std::signal(SIGXFSZ, SIG_DFL);
+      writes();
+      return 0;  // not reached: the first write past the limit ends the process
+    });
   }
 
   std::string path_, why_;
@@ -116,24 +140,12 @@ TEST_F(PngFileTest, AReplacementIsTheWholeNewPicture) {
 TEST_F(PngFileTest, AProcessKilledPartWayLeavesNoHalfPicture) {
   const std::string old = folder_ + "/old.png";
   std::ofstream(old) << "the old picture";
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    rlimit noCore{0, 0};
-    setrlimit(RLIMIT_CORE, &noCore);
-    rlimit small{512, 512};
-    setrlimit(RLIMIT_FSIZE, &small);
-    std::signal(SIGXFSZ, SIG_DFL);
-    std::string path, why;
-    platform::WriteNewPngFile(
-        folder_, picture_.Picture(), [](int) { return "new.png"; }, 1, path, why);
-    platform::ReplacePngFile(old, picture_.Picture(), why);
-    _exit(0);  // not reached: the first write past the limit ends the process
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-  EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+  EXPECT_EQ(KilledAtASizeLimit([&] {
+              WriteNewPicture();
+              std::string why;
+              platform::ReplacePngFile(old, picture_.Picture(), why);
+            }),
+            128 + SIGXFSZ);
   EXPECT_FALSE(fs::exists(folder_ + "/new.png"));
   EXPECT_EQ(Contents(old), "the old picture");
   for (const std::string& name : Names()) {
@@ -145,36 +157,8 @@ TEST_F(PngFileTest, AProcessKilledPartWayLeavesNoHalfPicture) {
 // A process killed while it writes a new picture leaves nothing at all in the folder: the
 // picture was in an unnamed file.
 TEST_F(PngFileTest, ANewPictureKilledPartWayLeavesNothing) {
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    rlimit noCore{0, 0};
-    setrlimit(RLIMIT_CORE, &noCore);
-    rlimit small{512, 512};
-    setrlimit(RLIMIT_FSIZE, &small);
-    std::signal(SIGXFSZ, SIG_DFL);
-    std::string path, why;
-    platform::WriteNewPngFile(
-        folder_, picture_.Picture(), [](int) { return "new.png"; }, 1, path, why);
-    _exit(0);  // not reached
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_EQ(KilledAtASizeLimit([&] { WriteNewPicture(); }), 128 + SIGXFSZ);
   EXPECT_EQ(Names(), std::vector<std::string>{});
-}
-
-// Runs `body` in a child process; its result is the child's exit status (0: all well), or
-// 128 + the signal that ended it.
-int InChild(const std::function<int()>& body) {
-  const pid_t child = fork();
-  if (child == 0) {
-    alarm(10);
-    _exit(body());
-  }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child) return -1;
-  return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
 }
 
 // From now on this process's open(O_TMPFILE) fails with `error`, as it does on a file system

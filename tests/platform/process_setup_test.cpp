@@ -19,20 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "in_child.h"
+
 namespace {
 
-// Runs `body` in a child; the child's exit status is body's result (0 when all is well), or the
-// signal that ended it, as 128 + the signal's number.
-int InChild(const std::function<int()>& body) {
-  const pid_t child = fork();
-  if (child == 0) {
-    alarm(10);
-    _exit(body());
-  }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child) return -1;
-  return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
-}
+using in_child::InChild;
 
 bool IsDevNull(int fd) {
   struct stat of {
