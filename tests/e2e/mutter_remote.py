@@ -55,20 +55,34 @@ def logical_monitors(bus):
     return found
 
 
-def screenshot(node, path):
-    """One frame of a monitor's PipeWire stream (node), as the compositor has it now, as a PPM."""
+def one_frame(node, seconds):
+    """One frame of the PipeWire stream (node) through a new pipeline: (width, height, BGRx
+    bytes), or None when none came within that many seconds."""
     pipeline = Gst.parse_launch(f"pipewiresrc path={node} ! video/x-raw,format=BGRx ! "
                                 "appsink name=sink sync=false")
     try:
         pipeline.set_state(Gst.State.PLAYING)
-        sample = pipeline.get_by_name("sink").try_pull_sample(10 * Gst.SECOND)
+        sample = pipeline.get_by_name("sink").try_pull_sample(seconds * Gst.SECOND)
         if sample is None:
-            fail(f"no frame from PipeWire node {node} within 10 s")
+            return None
         caps = sample.get_caps().get_structure(0)
         width, height = caps.get_value("width"), caps.get_value("height")
-        data = sample.get_buffer().extract_dup(0, width * height * 4)
+        return width, height, sample.get_buffer().extract_dup(0, width * height * 4)
     finally:
         pipeline.set_state(Gst.State.NULL)
+
+
+def screenshot(node, path):
+    """One frame of a monitor's PipeWire stream (node), as the compositor has it now, as a PPM."""
+    # A new consumer of the stream now and then gets no frame on a busy machine (the stream's
+    # format never settles); a second pipeline does.
+    for _ in range(3):
+        frame = one_frame(node, 5)
+        if frame is not None:
+            break
+    else:
+        fail(f"no frame from PipeWire node {node} in three tries of 5 s")
+    width, height, data = frame
     if len(data) < width * height * 4:
         fail(f"a short frame from PipeWire node {node}: {len(data)} bytes")
     pixels = bytearray(width * height * 3)
