@@ -58,7 +58,10 @@ const char* LongNameOf(int value) {
 // Reads a whole number from 1 up, written in decimal digits and nothing else, into `factor`;
 // otherwise returns why it is none. (A factor or a monitor's number.)
 std::string ReadFactor(const char* text, int& factor) {
-  const std::string shown = "'" + Printable(text) + "'";
+  // Built by appends: GCC 12 at -O3 warns falsely (-Wrestrict) on "'" + std::string.
+  std::string shown = "'";
+  shown += Printable(text);
+  shown += '\'';
   const std::string wanted = "needs a whole number from 1 up, not " + shown;
   if (text[0] < '0' || text[0] > '9') return wanted;
   errno = 0;
