@@ -45,13 +45,7 @@ EOF
 # WAYLAND_DISPLAY, XDG_RUNTIME_DIR, DBUS_SESSION_BUS_ADDRESS, desktop_display and
 # desktop_xauthority (its Xwayland), and unsets DISPLAY.
 desktop_started() {
-  local i
-  for i in $(seq 200); do
-    [ -s "$desktop_runtime/session.env" ] && break
-    kill -0 "$2" 2>/dev/null || fail "$1 did not start: $(tail -n 5 "$work/$1.log")"
-    sleep 0.05
-  done
-  [ -s "$desktop_runtime/session.env" ] || fail "$1 started no session within 10 s"
+  until_started "$1" "$2" "$work/$1.log" test -s "$desktop_runtime/session.env"
   value() { sed -n "s/^$1=//p" "$desktop_runtime/session.env"; }
   export XDG_RUNTIME_DIR=$desktop_runtime WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
   WAYLAND_DISPLAY=$(value WAYLAND_DISPLAY)

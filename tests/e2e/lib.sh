@@ -38,6 +38,20 @@ fail() {
   exit 1
 }
 
+# until_started NAME PID LOG CHECK...: waits, at most 10 s, until the command CHECK succeeds
+# while the server NAME (process PID, writing LOG) starts; ends the script with the log's last
+# lines when the server dies first or CHECK never succeeds.
+until_started() {
+  local name=$1 pid=$2 log=$3 i
+  shift 3
+  for i in $(seq 200); do
+    "$@" && return 0
+    kill -0 "$pid" 2>/dev/null || fail "$name did not start: $(tail -n 5 "$log")"
+    sleep 0.05
+  done
+  fail "$name did not start within 10 s: $(tail -n 5 "$log")"
+}
+
 # start_xvfb W H [DEPTH]: a new X server with one W x H screen of DEPTH bits (24 unless given);
 # sets DISPLAY, xvfb_pid and screen_bits (the bits a channel that screen_check compares colours
 # at: the screenshot has 8, so a 30-bit screen's 10 are compared at 8). Words in $xvfb_options
@@ -55,13 +69,7 @@ start_xvfb() {
     2>>"$work/xvfb.log" &
   xvfb_pid=$!
   started+=("$xvfb_pid")
-  local i
-  for i in $(seq 200); do
-    [ -s "$number_file" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.05
-  done
-  [ -s "$number_file" ] || fail "Xvfb gave no display number"
+  until_started Xvfb "$xvfb_pid" "$work/xvfb.log" test -s "$number_file"
   export DISPLAY=":$(head -n1 "$number_file")"
 }
 
@@ -114,14 +122,9 @@ start_window_manager() {
 # its start, and openbox lists its clients once it has set up; a window mapped in between can be
 # left unmanaged, unmapped for good, and the program waits for its map for ever.
 window_manager_ready() {
-  local i
-  for i in $(seq 200); do
-    xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q '(WINDOW)' && return 0
-    kill -0 "$2" 2>/dev/null || fail "$1 did not start: $(tail -n 5 "$3")"
-    sleep 0.05
-  done
-  fail "$1 did not take the screen within 10 s"
+  until_started "$1" "$2" "$3" lists_clients
 }
+lists_clients() { xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q '(WINDOW)'; }
 
 stop_openbox() {
   [ -n "${openbox_pid:-}" ] || return 0

@@ -15,6 +15,13 @@ full_leak_stacks() {
   [ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
 }
 
+# sway_sockets: whether the starting sway (in start_sway's runtime folder) has both its sockets,
+# the IPC one into start_sway's socket.
+sway_sockets() {
+  socket=$(find "$runtime" -maxdepth 1 -name 'sway-ipc.*.sock' -print -quit 2>/dev/null)
+  [ -n "$socket" ] && [ -S "$runtime/wayland-1" ]
+}
+
 # start_sway W H [SCALE [OUTPUTS]]: a sway with OUTPUTS (1 unless given) W x H outputs at that
 # scale (1 by default), side by side from HEADLESS-1, the last one focused; sets WAYLAND_DISPLAY,
 # XDG_RUNTIME_DIR, SWAYSOCK and sway_pid, and unsets DISPLAY.
@@ -42,14 +49,8 @@ EOF
     WLR_HEADLESS_OUTPUTS="$outputs" sway -c "$work/sway.config" >>"$work/sway.log" 2>&1 &
   sway_pid=$!
   started+=("$sway_pid")
-  local i socket=""
-  for i in $(seq 200); do
-    socket=$(find "$runtime" -maxdepth 1 -name 'sway-ipc.*.sock' -print -quit 2>/dev/null)
-    [ -n "$socket" ] && [ -S "$runtime/wayland-1" ] && break
-    kill -0 "$sway_pid" 2>/dev/null || fail "sway did not start: $(tail -n 5 "$work/sway.log")"
-    sleep 0.05
-  done
-  [ -n "$socket" ] || fail "sway gave no sockets: $(tail -n 5 "$work/sway.log")"
+  local socket=""
+  until_started sway "$sway_pid" "$work/sway.log" sway_sockets
   unset DISPLAY
   export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=wayland-1 SWAYSOCK=$socket
   [ "$outputs" -eq 1 ] || swaymsg focus output "HEADLESS-$outputs" >/dev/null ||
@@ -120,13 +121,7 @@ start_weston() {
     --idle-time=0 >>"$work/weston.log" 2>&1 &
   weston_pid=$!
   started+=("$weston_pid")
-  local i
-  for i in $(seq 200); do
-    [ -S "$runtime/wayland-weston" ] && break
-    kill -0 "$weston_pid" 2>/dev/null || fail "weston did not start: $(tail -n 5 "$work/weston.log")"
-    sleep 0.05
-  done
-  [ -S "$runtime/wayland-weston" ] || fail "weston gave no socket: $(tail -n 5 "$work/weston.log")"
+  until_started weston "$weston_pid" "$work/weston.log" test -S "$runtime/wayland-weston"
   unset DISPLAY
   export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=wayland-weston
 }
