@@ -8,7 +8,10 @@
 # DESKTOP: sway (native Wayland, its second output focused), mutter or kwin (native Wayland),
 # mutter-x11 or kwin-x11 (the program on the compositor's Xwayland), xvfb or xvfb-openbox (one
 # 3840 x 1080 X screen split into two RandR monitors, without and with a window manager). With
-# first_monitor_size=WxH (mutter alone) the first monitor is of that size.
+# first_monitor_size=WxH or second_monitor_size=WxH (mutter alone) that monitor is of that size;
+# the picture is then laid out for the user's (a 2560 x 1440 one: three times, 1920 x 1440 at 320,
+# 0), and the pointer is at the centre of the second monitor wherever mutter put it (the larger
+# first: a 2560 x 1440 second one at the left edge).
 source "$(dirname "$0")/lib.sh"
 desktop=${1:?which desktop}
 case $desktop in
@@ -30,14 +33,15 @@ case $desktop in
     wait_wayland_window "$launched_pid" 10
     ;;
   mutter | kwin | mutter-x11 | kwin-x11)
-    if [ -n "${first_monitor_size:-}" ]; then # mutter: a first monitor of another size
-      start_mutter "$first_monitor_size" 1920x1080
-      first_width=${first_monitor_size%x*}
+    if [ -n "${first_monitor_size:-}${second_monitor_size:-}" ]; then # mutter: other sizes
+      start_mutter "${first_monitor_size:-1920x1080}" "${second_monitor_size:-1920x1080}"
     else
       "start_${desktop%-x11}" 1920 1080 2
-      first_width=1920
     fi
-    desktop_pointer $((first_width + 960)) 540
+    second_box="1920 0 1920 1080"
+    [ -z "${mutter_pid:-}" ] || second_box=$(desktop_monitor Meta-1)
+    read -r second_x second_y second_width second_height <<<"$second_box"
+    desktop_pointer $((second_x + second_width / 2)) $((second_y + second_height / 2))
     if [ "${desktop%-x11}" = "$desktop" ]; then
       launch spray "$SPRAY"
     else
@@ -57,7 +61,7 @@ case $desktop in
 esac
 spray_pid=$launched_pid
 
-# monitor_shot N NAME: a screenshot of monitor N (1 or 2) alone, 1920 x 1080, as $work/NAME.ppm;
+# monitor_shot N NAME: a screenshot of monitor N (1 or 2) alone, in its own pixels, as $work/NAME.ppm;
 # first_monitor and second_monitor NAME take one of each.
 monitor_shot() {
   case $desktop in
@@ -85,10 +89,13 @@ key() {
   esac
 }
 
+# The picture on the user's monitor: on 1920 x 1080 doubled at 320, 60.
+picture_on "${second_width:-1920}" "${second_height:-1080}"
 until_picture_alone second_monitor "$spray_pid" first_monitor
-check_start_picture alone
-"$SCREEN_CHECK" blocks "$work/alone.ppm" 320 60 1280 960 2 ||
-  fail "not 2 x 2 blocks in 1280 x 960 at 320, 60 of the second monitor"
+check_start_picture alone "${second_width:-1920}" "${second_height:-1080}"
+"$SCREEN_CHECK" blocks "$work/alone.ppm" "$picture_left" "$picture_top" $((640 * factor)) \
+  $((480 * factor)) "$factor" ||
+  fail "not $factor x $factor blocks in $((640 * factor)) x $((480 * factor)) at $picture_left, $picture_top of the second monitor"
 echo "ok: $desktop: the start picture on the second monitor, in $paint_box"
 case $desktop in
   xvfb*) # the window covers the second monitor alone, with a window manager or without
@@ -98,7 +105,7 @@ case $desktop in
     ;;
 esac
 
-key Right 0.6 # some 40 frames: the brush goes about 40 picture pixels right of 320
+key Right 0.6 # some 40 frames: the brush goes about 40 picture pixels right of 320 (to 345 at least)
 sleep 0.1
 # C held longer than a frame, shorter than the 114 ms of a frame with C down: red. A loaded
 # compositor may hand the press and its release over within one frame, which the program never
@@ -112,7 +119,7 @@ for try in 1 2 3; do
   echo "note: C press $try painted no colour; pressed again"
 done
 read -r _ _ x1 _ <<<"$paint_box"
-[ "$x1" -gt 1010 ] && [ "$red" -gt 0 ] ||
+[ "$x1" -gt $((picture_left + 345 * factor)) ] && [ "$red" -gt 0 ] ||
   fail "the keys did not reach the program: paint to column $x1, $red red pixels"
 echo "ok: $desktop: Right and C reach it (paint to column $x1, red)"
 
@@ -120,7 +127,7 @@ echo "ok: $desktop: Right and C reach it (paint to column $x1, red)"
 mkdir -p "$XDG_PICTURES_DIR"
 chmod 777 "$XDG_PICTURES_DIR"
 key F12 0.1
-check_saved second_monitor 320 60 2
+check_saved second_monitor "$picture_left" "$picture_top" "$factor"
 echo "ok: $desktop: F12 saves the picture shown"
 
 key Escape 0.3
