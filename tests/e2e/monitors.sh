@@ -7,7 +7,8 @@
 #
 # DESKTOP: sway (native Wayland, its second output focused), mutter or kwin (native Wayland),
 # mutter-x11 or kwin-x11 (the program on the compositor's Xwayland), xvfb or xvfb-openbox (one
-# 3840 x 1080 X screen split into two RandR monitors, without and with a window manager). With
+# 3840 x 1080 X screen split into two RandR monitors, without and with a window manager), xorg (an
+# X server with two real outputs, Xorg's dummy driver, without a window manager). With
 # first_monitor_size=WxH or second_monitor_size=WxH (mutter alone) that monitor is of that size;
 # the picture is then laid out for the user's (a 2560 x 1440 one: three times, 1920 x 1440 at 320,
 # 0), and the pointer is at the centre of the second monitor wherever mutter put it (the larger
@@ -48,11 +49,15 @@ case $desktop in
       desktop_run spray env -u WAYLAND_DISPLAY "$SPRAY"
     fi
     ;;
-  xvfb | xvfb-openbox)
-    start_xvfb 3840 1080
-    launch monitors "$SCREEN_MONITORS" 1920x1080+0+0 1920x1080+1920+0
-    wait_for_line "$work/monitors.out" '^monitors 2$' 5
-    [ "$desktop" = xvfb ] || start_openbox
+  xvfb | xvfb-openbox | xorg)
+    if [ "$desktop" = xorg ]; then
+      start_xorg_outputs 2
+    else
+      start_xvfb 3840 1080
+      launch monitors "$SCREEN_MONITORS" 1920x1080+0+0 1920x1080+1920+0
+      wait_for_line "$work/monitors.out" '^monitors 2$' 5
+    fi
+    [ "$desktop" != xvfb-openbox ] || start_openbox
     xdotool mousemove 2880 540
     launch spray "$SPRAY"
     wait_window "You can't See This!" 10
@@ -68,7 +73,7 @@ monitor_shot() {
     sway) wayland_screenshot "$2" "HEADLESS-$1" ;;
     mutter*) desktop_screenshot "$2" "Meta-$(($1 - 1))" ;;
     kwin*) desktop_screenshot "$2" "Virtual-$(($1 - 1))" ;;
-    xvfb*)
+    xvfb* | xorg)
       screenshot "$2-screen"
       convert "$work/$2-screen.ppm" -crop "1920x1080+$((($1 - 1) * 1920))+0" +repage "ppm:$work/$2.ppm"
       ;;
@@ -85,7 +90,7 @@ key() {
       local -A code=([Right]=106 [c]=46 [Escape]=1 [F12]=88)
       desktop_press "${code[$1]}" "$2"
       ;;
-    xvfb*) hold "$1" "$2" ;;
+    xvfb* | xorg) hold "$1" "$2" ;;
   esac
 }
 
@@ -98,7 +103,7 @@ check_start_picture alone "${second_width:-1920}" "${second_height:-1080}"
   fail "not $factor x $factor blocks in $((640 * factor)) x $((480 * factor)) at $picture_left, $picture_top of the second monitor"
 echo "ok: $desktop: the start picture on the second monitor, in $paint_box"
 case $desktop in
-  xvfb*) # the window covers the second monitor alone, with a window manager or without
+  xvfb* | xorg) # the window covers the second monitor alone, with a window manager or without
     eval "$(xdotool getwindowgeometry --shell "$(xdotool search --name "You can't See This!" | head -n 1)")"
     [ "$WIDTH x $HEIGHT at $X, $Y" = "1920 x 1080 at 1920, 0" ] ||
       fail "the window is $WIDTH x $HEIGHT at $X, $Y, not over the second monitor alone"
@@ -137,7 +142,7 @@ echo "ok: $desktop: Escape ends it with 0"
 
 # --monitor=1 overrides where the user is: the picture on the first monitor.
 case $desktop in
-  sway | xvfb)
+  sway | xvfb | xorg)
     launch spray-first "$SPRAY" --monitor=1
     until_picture_alone first_monitor "$launched_pid" second_monitor
     check_start_picture alone
