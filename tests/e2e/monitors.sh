@@ -66,8 +66,8 @@ case $desktop in
 esac
 spray_pid=$launched_pid
 
-# monitor_shot N NAME: a screenshot of monitor N (1 or 2) alone, in its own pixels, as $work/NAME.ppm;
-# first_monitor and second_monitor NAME take one of each.
+# monitor_shot N NAME: a screenshot of monitor N (1 or 2) alone, in its own pixels, as
+# $work/NAME.ppm; first_monitor and second_monitor NAME take one of each.
 monitor_shot() {
   case $desktop in
     sway) wayland_screenshot "$2" "HEADLESS-$1" ;;
