@@ -9,9 +9,10 @@
 # is installed), the keys still reaching it; Alt+Enter again gives full screen on the same
 # monitor, the picture doubled, centred and drawn anew; twice. --window starts in that window.
 # The place is the compositor's choice (a client has no say): both centre a new window. With
-# second_monitor_size=WxH (mutter alone) the user's monitor is of that size, the other 1920 x 1080:
-# on 2560 x 1440 full screen is three times (1920 x 1440 at 320, 0), the window still 1280 x 960
-# (at 3, 1440 rows leave no room for a frame), and the paint where the window showed it, scaled.
+# second_monitor_size=WxH (mutter alone) the user's monitor is of that size, the other 1920 x 1080,
+# and the window is at the factor for the user's (on 3840 x 2160 full screen is four times, 2560 x
+# 1920 at 640, 120, and so is the window; on 2560 x 1440 three times and the window 1280 x 960,
+# as 1440 rows leave no room for a frame at 3), the paint where the window showed it, scaled.
 #
 # sway tiles a window that is not full screen: Alt+Enter gives the window sway tiles, and a window
 # resized by the user (floating, 900 x 700) still goes back to the full-screen picture, doubled and
@@ -93,14 +94,17 @@ alt_enter() {
 # paint_box.
 full_screen() {
   local i
-  for i in 1 2 3 4; do # a compositor may show the last frame of the window for a moment
-    desktop_window "$1" "$monitor" "$left"
+  # A compositor may show the last frame of the window, or its opening animation (mutter's, slow
+  # on a loaded machine with a 3840 x 2160 monitor), for a moment.
+  for i in 1 2 3 4 5 6 7 8; do
+    desktop_screenshot "$1" "$monitor"
     "$SCREEN_CHECK" blocks "$work/$1.ppm" "$picture_left" "$picture_top" $((640 * factor)) \
       $((480 * factor)) "$factor" >/dev/null && break
-    [ "$i" -lt 4 ] ||
-      fail "$1: not the full-screen picture, $factor times at $picture_left, $picture_top of $monitor (window $window_box)"
+    [ "$i" -lt 8 ] ||
+      fail "$1: not the full-screen picture, $factor times at $picture_left, $picture_top of $monitor"
     sleep 0.5
   done
+  desktop_window "$1" "$monitor" "$left"
   [ "$window_full" -eq 1 ] || fail "$1: the window ($window_box) is not full screen"
   facts "$1"
   [ "$paint_box" != none ] || fail "$1: no paint"
@@ -111,12 +115,20 @@ full_screen() {
 # user's monitor, its frame centred within 48 pixels, the picture inside it, with its paint,
 # centred in it.
 in_window() {
+  local want_w=$((640 * window_factor)) want_h=$((480 * window_factor)) i
+  # On mutter, until its opening animation (slow on a loaded machine) is over: the window's black
+  # at its size (KWin says where the window is, whatever it shows).
+  for i in 1 2 3 4 5 6 7 8; do
+    [ "$desktop" = mutter ] || break
+    desktop_screenshot "$1" "$monitor"
+    "$SCREEN_CHECK" black "$work/$1.ppm" | awk -v w="$want_w" '$2 != "none" && $4 - $2 == w { found = 1 } END { exit !found }' && break
+    sleep 0.5
+  done
   desktop_window "$1" "$monitor" "$left"
   local x y w h fx fy fw fh
   read -r x y w h <<<"$window_box"
   read -r fx fy fw fh <<<"$frame_box"
   [ "$window_full" -eq 0 ] || fail "$1: the window is still full screen"
-  local want_w=$((640 * window_factor)) want_h=$((480 * window_factor))
   [ "$w x $h" = "$want_w x $want_h" ] ||
     fail "$1: the window is $w x $h at $x, $y, not $want_w x $want_h (4:3 at $window_factor)"
   # mutter puts a third of the spare rows above a new window, two thirds below (centred on

@@ -215,6 +215,14 @@ bool AskWaylandFullScreen(SDL_Window* window, bool on, bool onceShown) {
   return true;
 }
 
+void WaitUntilWaylandWindowPlaced(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) return;
+  WaitUntilDrawn(info.info.wl.display, info.info.wl.surface, 2000);
+  SDL_PumpEvents();
+}
+
 void HideWaylandWindow(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);

@@ -24,6 +24,10 @@ bool CheckWaylandDesktop(std::string& why);
 // keeps for the window's content.
 bool AskWaylandFullScreen(SDL_Window* window, bool on, bool onceShown = false);
 
+// Waits, two seconds at most, until the compositor has drawn the window just shown, so that it
+// is on an output, and has SDL hear of that output.
+void WaitUntilWaylandWindowPlaced(SDL_Window* window);
+
 // Hides the window once the compositor has taken its last state (out of full screen, say): the
 // window shown again is a new one to the compositor, which places it as it places new windows.
 void HideWaylandWindow(SDL_Window* window);

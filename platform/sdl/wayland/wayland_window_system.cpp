@@ -69,7 +69,13 @@ class WaylandWindowSystem final : public WindowSystem {
   }
 
   void Shown(SDL_Window* window) override {
-    if (window != pendingFullScreen_) return;
+    if (window != pendingFullScreen_) {
+      // A window to show the picture in (--window) is made at the factor for the output it is
+      // on, known once the compositor has placed it; before, SDL has it on the smallest (a
+      // 1280 x 960 window on a 3840 x 2160 monitor beside a 1920 x 1080 one).
+      if (SDL_GetNumVideoDisplays() > 1) WaitUntilWaylandWindowPlaced(window);
+      return;
+    }
     pendingFullScreen_ = nullptr;
     // With one output there is nowhere else to go: asked at once, before the compositor has
     // drawn the window, the first frame comes no later than before.
