@@ -299,17 +299,20 @@ facts() {
 }
 
 # until_picture_alone SHOT PID [OTHER]: within 10 s (a loaded machine's compositor is slow to
-# start), the screenshot alone.ppm that SHOT alone (a command taking a screenshot's name) takes
-# shows the picture alone: black bars and grey paint, nothing of the desktop; fails once process
-# PID has ended. On failure OTHER NAME, a screenshot of the other monitor, says what is there.
+# start), and in four screenshots at least, the screenshot alone.ppm that SHOT alone (a command
+# taking a screenshot's name) takes shows the picture alone: black bars and grey paint, nothing of
+# the desktop; fails once process PID has ended. On failure OTHER NAME, a screenshot of the other
+# monitor, says what is there. (Under the sanitizers, with three mutters at once, one screenshot
+# of a 2560 x 1440 monitor through mutter's screen cast took the whole 10 s.)
 until_picture_alone() {
-  local shot=$1 pid=$2 other_shot=${3:-} deadline=$((SECONDS + 10))
+  local shot=$1 pid=$2 other_shot=${3:-} deadline=$((SECONDS + 10)) tries=0
   for ((;;)); do
     "$shot" alone
     facts alone
     [ "$grey" -gt 0 ] && [ $((red + green + blue + other)) -eq 0 ] && return 0
     kill -0 "$pid" 2>/dev/null || fail "spray ended"
-    [ "$SECONDS" -lt "$deadline" ] || break
+    tries=$((tries + 1))
+    [ "$SECONDS" -lt "$deadline" ] || [ "$tries" -lt 4 ] || break
     sleep 0.25
   done
   local seen="paint $paint_box, $other pixels of the desktop"
