@@ -8,7 +8,7 @@
 # DESKTOP: sway (native Wayland, its second output focused), mutter or kwin (native Wayland),
 # mutter-x11 or kwin-x11 (the program on the compositor's Xwayland), xvfb or xvfb-openbox (one
 # 3840 x 1080 X screen split into two RandR monitors, without and with a window manager). With
-# first_monitor_size=WxH (mutter alone) the first monitor is of that size.
+# first_monitor_size=WxH (mutter and mutter-x11) the first monitor is of that size.
 source "$(dirname "$0")/lib.sh"
 desktop=${1:?which desktop}
 case $desktop in
@@ -30,7 +30,7 @@ case $desktop in
     wait_wayland_window "$launched_pid" 10
     ;;
   mutter | kwin | mutter-x11 | kwin-x11)
-    if [ -n "${first_monitor_size:-}" ]; then # mutter: a first monitor of another size
+    if [ -n "${first_monitor_size:-}" ]; then # mutter*: a first monitor of another size
       start_mutter "$first_monitor_size" 1920x1080
       first_width=${first_monitor_size%x*}
     else
