@@ -2,13 +2,17 @@
 # pointer there, or on sway that output focused), the program goes full screen on the second
 # monitor: the start picture is centred there, doubled, and the keys reach it from the start
 # (Right moves the brush, C steps to red, F12 saves what is shown, Escape ends it with 0).
+# --monitor=1 puts it on the first one instead.
 #
 #   monitors.sh DESKTOP
 #
 # DESKTOP: sway (native Wayland, its second output focused), mutter or kwin (native Wayland),
 # mutter-x11 or kwin-x11 (the program on the compositor's Xwayland), xvfb or xvfb-openbox (one
 # 3840 x 1080 X screen split into two RandR monitors, without and with a window manager). With
-# first_monitor_size=WxH (mutter and mutter-x11) the first monitor is of that size.
+# first_monitor_size=WxH (mutter and mutter-x11) the first monitor is of that size; with
+# monitor_count=3 (kwin and kwin-x11) there are three, the user on the third: on Xwayland the
+# pointer a client is told of before it has been over one of its windows, the screen's centre,
+# is then on the second.
 source "$(dirname "$0")/lib.sh"
 desktop=${1:?which desktop}
 case $desktop in
@@ -21,7 +25,19 @@ case $desktop in
   sway | mutter | kwin) [ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ;;
 esac
 
-# The desktop, with the user on the second monitor; then the program on it.
+# start_spray NAME [OPTION]: the program on mutter or KWin, natively or on its Xwayland.
+start_spray() {
+  local name=$1
+  shift
+  if [ "${desktop%-x11}" = "$desktop" ]; then
+    launch "$name" "$SPRAY" "$@"
+  else
+    desktop_run "$name" env -u WAYLAND_DISPLAY "$SPRAY" "$@"
+  fi
+}
+
+# The desktop, with the user on the last monitor (the second unless told); then the program on it.
+count=${monitor_count:-2}
 case $desktop in
   sway)
     start_sway 1920 1080 1 2
@@ -34,15 +50,11 @@ case $desktop in
       start_mutter "$first_monitor_size" 1920x1080
       first_width=${first_monitor_size%x*}
     else
-      "start_${desktop%-x11}" 1920 1080 2
+      "start_${desktop%-x11}" 1920 1080 "$count"
       first_width=1920
     fi
-    desktop_pointer $((first_width + 960)) 540
-    if [ "${desktop%-x11}" = "$desktop" ]; then
-      launch spray "$SPRAY"
-    else
-      desktop_run spray env -u WAYLAND_DISPLAY "$SPRAY"
-    fi
+    desktop_pointer $((first_width + (count - 2) * 1920 + 960)) 540
+    start_spray spray
     ;;
   xvfb | xvfb-openbox)
     start_xvfb 3840 1080
@@ -57,8 +69,8 @@ case $desktop in
 esac
 spray_pid=$launched_pid
 
-# monitor_shot N NAME: a screenshot of monitor N (1 or 2) alone, 1920 x 1080, as $work/NAME.ppm;
-# first_monitor and second_monitor NAME take one of each.
+# monitor_shot N NAME: a screenshot of monitor N (1, 2 or 3) alone, 1920 x 1080, as
+# $work/NAME.ppm; first_monitor and user_monitor NAME take one of the first and the user's.
 monitor_shot() {
   case $desktop in
     sway) wayland_screenshot "$2" "HEADLESS-$1" ;;
@@ -71,7 +83,7 @@ monitor_shot() {
   esac
 }
 first_monitor() { monitor_shot 1 "$1"; }
-second_monitor() { monitor_shot 2 "$1"; }
+user_monitor() { monitor_shot "$count" "$1"; }
 
 # key NAME SECONDS: a key held, from the desktop's own keyboard (Right, c, F12 or Escape).
 key() {
@@ -85,11 +97,11 @@ key() {
   esac
 }
 
-until_picture_alone second_monitor "$spray_pid" first_monitor
+until_picture_alone user_monitor "$spray_pid" first_monitor
 check_start_picture alone
 "$SCREEN_CHECK" blocks "$work/alone.ppm" 320 60 1280 960 2 ||
-  fail "not 2 x 2 blocks in 1280 x 960 at 320, 60 of the second monitor"
-echo "ok: $desktop: the start picture on the second monitor, in $paint_box"
+  fail "not 2 x 2 blocks in 1280 x 960 at 320, 60 of the user's monitor"
+echo "ok: $desktop: the start picture on monitor $count of $count, in $paint_box"
 case $desktop in
   xvfb*) # the window covers the second monitor alone, with a window manager or without
     eval "$(xdotool getwindowgeometry --shell "$(xdotool search --name "You can't See This!" | head -n 1)")"
@@ -106,7 +118,7 @@ sleep 0.1
 for try in 1 2 3; do
   key c 0.1
   sleep 0.4
-  second_monitor keys
+  user_monitor keys
   facts keys
   [ $((red + green + blue)) -eq 0 ] || break
   echo "note: C press $try painted no colour; pressed again"
@@ -116,11 +128,11 @@ read -r _ _ x1 _ <<<"$paint_box"
   fail "the keys did not reach the program: paint to column $x1, $red red pixels"
 echo "ok: $desktop: Right and C reach it (paint to column $x1, red)"
 
-# F12 saves the picture the second monitor shows (into a folder the desktop's user may write).
+# F12 saves the picture the user's monitor shows (into a folder the desktop's user may write).
 mkdir -p "$XDG_PICTURES_DIR"
 chmod 777 "$XDG_PICTURES_DIR"
 key F12 0.1
-check_saved second_monitor 320 60 2
+check_saved user_monitor 320 60 2
 echo "ok: $desktop: F12 saves the picture shown"
 
 key Escape 0.3
@@ -128,12 +140,18 @@ wait_exit "$spray_pid" 5
 [ "$exit_status" -eq 0 ] || fail "Escape: spray ended with $exit_status"
 echo "ok: $desktop: Escape ends it with 0"
 
-# --monitor=1 overrides where the user is: the picture on the first monitor.
+# --monitor=1 overrides where the user is: the picture on the first monitor (tripled on one of
+# 2560 x 1440).
 case $desktop in
-  sway | xvfb)
-    launch spray-first "$SPRAY" --monitor=1
-    until_picture_alone first_monitor "$launched_pid" second_monitor
-    check_start_picture alone
+  sway | xvfb | mutter-x11 | kwin-x11)
+    start_spray spray-first --monitor=1
+    until_picture_alone first_monitor "$launched_pid" user_monitor
+    if [ "${first_width:-1920}" -eq 2560 ]; then
+      "$SCREEN_CHECK" blocks "$work/alone.ppm" 320 0 1920 1440 3 ||
+        fail "--monitor=1: not 3 x 3 blocks in 1920 x 1440 at 320, 0 of the first monitor"
+    else
+      check_start_picture alone
+    fi
     echo "ok: $desktop: --monitor=1 puts it on the first monitor"
     ;;
 esac
