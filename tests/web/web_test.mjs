@@ -625,7 +625,17 @@ const checks = {
         axes: [0, 0, 0, 0],
         buttons: Array.from({length: 17}, button)
       };
-      navigator.getGamepads = () => [window.pad];
+      // A tap: the button pressed in one reading of the controller alone, as a quick press is;
+      // the page holds it until a frame of the program has read it. Let go from here, a loaded
+      // machine let a second frame read it (the next colour but one).
+      window.tapped = null;
+      navigator.getGamepads = () => {
+        if (window.tapped === null) return [window.pad];
+        const buttons = window.pad.buttons.slice();
+        buttons[window.tapped] = {pressed: true, value: 1};
+        window.tapped = null;
+        return [{...window.pad, buttons}];
+      };
       dispatchEvent(new Event('gamepadconnected'));
     });
     const press = (button, down) => page.evaluate(([button, down]) => {
@@ -636,13 +646,8 @@ const checks = {
     await waitFramesMore(page, 60);
     await press(right, false);
     await waitFramesMore(page, 2);
-    await press(south, true);
-    // Let go once a frame has read C: a frame more would step to the next colour again.
-    await page.waitForFunction(
-        () => window.spray.keys.down[0x43] > 0 &&
-            window.spray.page.keysRead >= window.spray.page.keysSent,
-        null, {timeout: 5000, polling: 1});
-    await press(south, false);
+    await page.evaluate((button) => { window.tapped = button; }, south);
+    await page.waitForFunction(() => window.tapped === null, null, {timeout: 5000, polling: 1});
     await waitFramesMore(page, 30);
     assertPaintedRightThenRed(await census(page, await savedPicture(page)), 'the controller');
     await press(start, true);
