@@ -147,7 +147,8 @@ bool X11DesktopArea(SDL_Rect& area) {
     const bool pointerKnown = XQueryPointer(display, DefaultRootWindow(display), &root, &child,
                                             &pointerX, &pointerY, &windowX, &windowY, &mask) != 0;
     const int requested = platform::CurrentDeviceSettings().monitor;
-    const bool leftToWindowManager = !monitors.empty() &&
+    // With one monitor there is nothing to choose: the window is full screen from the start.
+    const bool leftToWindowManager = monitors.size() > 1 &&
                                      (requested < 1 || requested > int(monitors.size())) &&
                                      IsXwayland(display, monitors);
     XCloseDisplay(display);

@@ -56,8 +56,8 @@ std::vector<MonitorArea> X11Monitors(_XDisplay* display);
 // start of video (ForgetX11Monitor ends it), so every window of a run goes to the same monitor.
 bool X11DesktopArea(SDL_Rect& area);
 void ForgetX11Monitor();
-// Whether the monitor is for the window manager to choose (Xwayland, no --monitor=N), by
-// placing the toy's first window, until X11MoveDesktop says where it went.
+// Whether the monitor is for the window manager to choose (Xwayland, several monitors, no
+// --monitor=N), by placing the toy's first window, until X11MoveDesktop says where it went.
 bool X11MonitorLeftToWindowManager();
 // The toy is on this monitor from now on; the name of the one it is on (0 when unknown).
 void X11MoveDesktop(const MonitorArea& monitor);
