@@ -19,6 +19,8 @@ packages=(
   gir1.2-gstreamer-1.0 gir1.2-gst-plugins-base-1.0 python3-dbus python3-gi
   kwin-wayland plasma-wayland-protocols wayland-protocols metacity weston
   xfwm4 i3-wm kwin-x11 kwin-style-breeze
+  # An X server with two real RandR outputs (Xorg's dummy video driver), set up with xrandr.
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
 )
 # --web: the browser build (scripts/web.sh) and its tests in headless Chromium and Firefox ESR
 # (tests/web).

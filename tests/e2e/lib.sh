@@ -73,6 +73,63 @@ start_xvfb() {
   export DISPLAY=":$(head -n1 "$number_file")"
 }
 
+# start_xorg_outputs N: a new X server (Xorg with its dummy video driver) whose 24-bit screen is
+# N RandR outputs of 1920 x 1080 side by side, each with a CRTC of its own (DUMMY0 at 0, 0,
+# DUMMY1 right of it...), as a machine with N monitors has; Xvfb has one output. Keys and the
+# pointer come through XTEST alone (no input devices, no console's): xdotool's. Its settings are
+# the test's own, it takes no virtual terminal of its own. Sets DISPLAY, xvfb_pid (the server's
+# process, stopped as Xvfb's is) and screen_bits.
+start_xorg_outputs() {
+  local n=$1 dir="$work/xorg" number_file="$work/display.$$.$RANDOM" i
+  screen_bits=8,8,8
+  mkdir -p "$dir/conf.d"
+  cat >"$dir/xorg.conf" <<EOF
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoEnableDevices" "false"
+  Option "DontVTSwitch" "true"
+  Option "AllowMouseOpenFail" "true"
+EndSection
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam $((n * 1920 * 1080 * 4 / 1024 + 1024))
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0 - 1000.0
+  VertRefresh 5.0 - 200.0
+  Modeline "1920x1080" 148.50 1920 2008 2052 2200 1080 1084 1089 1125 +hsync +vsync
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual $((n * 1920)) 1080
+    Modes "1920x1080"
+  EndSubSection
+EndSection
+EOF
+  : >"$number_file"
+  Xorg -config "$dir/xorg.conf" -configdir "$dir/conf.d" -logfile "$work/xorg.log" -noreset \
+    -nolisten tcp -novtswitch -sharevts -keeptty -displayfd 3 3>"$number_file" \
+    >>"$work/xorg.err" 2>&1 &
+  xvfb_pid=$!
+  started+=("$xvfb_pid")
+  until_started Xorg "$xvfb_pid" "$work/xorg.err" test -s "$number_file"
+  export DISPLAY=":$(head -n1 "$number_file")"
+  # The dummy driver starts with DUMMY0 alone connected; an output given a mode is connected.
+  for ((i = 1; i < n; i++)); do
+    xrandr --addmode "DUMMY$i" 1920x1080
+    xrandr --output "DUMMY$i" --mode 1920x1080 --right-of "DUMMY$((i - 1))"
+  done
+  [ "$(xrandr --listactivemonitors | sed -n 's/^Monitors: //p')" = "$n" ] ||
+    fail "Xorg has not $n outputs: $(xrandr --listactivemonitors)"
+}
+
 # unused_display: the name of a display that no X server serves.
 unused_display() {
   local n

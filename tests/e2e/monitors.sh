@@ -8,7 +8,8 @@
 #
 # DESKTOP: sway (native Wayland, its second output focused), mutter or kwin (native Wayland),
 # mutter-x11 or kwin-x11 (the program on the compositor's Xwayland), xvfb or xvfb-openbox (one
-# 3840 x 1080 X screen split into two RandR monitors, without and with a window manager). With
+# 3840 x 1080 X screen split into two RandR monitors, without and with a window manager), xorg (an
+# X server with two real outputs, Xorg's dummy driver, without a window manager). With
 # first_monitor_size=WxH (mutter and mutter-x11) the first monitor is of that size; with
 # monitor_count=3 (kwin and kwin-x11) there are three, the user on the third: on Xwayland the
 # pointer a client is told of before it has been over one of its windows, the screen's centre,
@@ -56,11 +57,15 @@ case $desktop in
     desktop_pointer $((first_width + (count - 2) * 1920 + 960)) 540
     start_spray spray
     ;;
-  xvfb | xvfb-openbox)
-    start_xvfb 3840 1080
-    launch monitors "$SCREEN_MONITORS" 1920x1080+0+0 1920x1080+1920+0
-    wait_for_line "$work/monitors.out" '^monitors 2$' 5
-    [ "$desktop" = xvfb ] || start_openbox
+  xvfb | xvfb-openbox | xorg)
+    if [ "$desktop" = xorg ]; then
+      start_xorg_outputs 2
+    else
+      start_xvfb 3840 1080
+      launch monitors "$SCREEN_MONITORS" 1920x1080+0+0 1920x1080+1920+0
+      wait_for_line "$work/monitors.out" '^monitors 2$' 5
+    fi
+    [ "$desktop" != xvfb-openbox ] || start_openbox
     xdotool mousemove 2880 540
     launch spray "$SPRAY"
     wait_window "You can't See This!" 10
@@ -76,7 +81,7 @@ monitor_shot() {
     sway) wayland_screenshot "$2" "HEADLESS-$1" ;;
     mutter*) desktop_screenshot "$2" "Meta-$(($1 - 1))" ;;
     kwin*) desktop_screenshot "$2" "Virtual-$(($1 - 1))" ;;
-    xvfb*)
+    xvfb* | xorg)
       screenshot "$2-screen"
       convert "$work/$2-screen.ppm" -crop "1920x1080+$((($1 - 1) * 1920))+0" +repage "ppm:$work/$2.ppm"
       ;;
@@ -93,7 +98,7 @@ key() {
       local -A code=([Right]=106 [c]=46 [Escape]=1 [F12]=88)
       desktop_press "${code[$1]}" "$2"
       ;;
-    xvfb*) hold "$1" "$2" ;;
+    xvfb* | xorg) hold "$1" "$2" ;;
   esac
 }
 
@@ -103,7 +108,7 @@ check_start_picture alone
   fail "not 2 x 2 blocks in 1280 x 960 at 320, 60 of the user's monitor"
 echo "ok: $desktop: the start picture on monitor $count of $count, in $paint_box"
 case $desktop in
-  xvfb*) # the window covers the second monitor alone, with a window manager or without
+  xvfb* | xorg) # the window covers the second monitor alone, with a window manager or without
     eval "$(xdotool getwindowgeometry --shell "$(xdotool search --name "You can't See This!" | head -n 1)")"
     [ "$WIDTH x $HEIGHT at $X, $Y" = "1920 x 1080 at 1920, 0" ] ||
       fail "the window is $WIDTH x $HEIGHT at $X, $Y, not over the second monitor alone"
@@ -143,7 +148,7 @@ echo "ok: $desktop: Escape ends it with 0"
 # --monitor=1 overrides where the user is: the picture on the first monitor (tripled on one of
 # 2560 x 1440).
 case $desktop in
-  sway | xvfb | mutter-x11 | kwin-x11)
+  sway | xvfb | xorg | mutter-x11 | kwin-x11)
     start_spray spray-first --monitor=1
     until_picture_alone first_monitor "$launched_pid" user_monitor
     if [ "${first_width:-1920}" -eq 2560 ]; then

@@ -8,7 +8,7 @@
 # (metacity, mutter) must not keep it full screen or move the picture off-centre, and a
 # compositing one (mutter, xfwm4, kwin_x11) must show the window as it is, not as it was.
 #
-#   x11_window_managers.sh WM
+#   [outputs=2] x11_window_managers.sh WM
 #
 # WM: openbox, xfwm4, i3, metacity, kwin_x11 or mutter, in Xvfb; mutter-xwayland or
 # kwin-xwayland: the program on the Xwayland of a headless mutter or KWin with two monitors
@@ -18,13 +18,14 @@
 # Xvfb has one RandR output; two monitors on it are RandR monitors without an output of their own
 # (screen_monitors). openbox, i3 and metacity place windows by those; xfwm4 (through GTK), kwin_x11
 # and mutter by outputs, for which that screen is one wide monitor: they run on one 1920 x 1080
-# screen. i3 floats the program's window (it asks for a fixed size when it is made), as it does
+# screen, and with outputs=2 in an X server with two real outputs of 1920 x 1080 (Xorg's dummy
+# driver, start_xorg_outputs), on the second. i3 floats the program's window (it asks for a fixed size when it is made), as it does
 # dialogs, and frames it with its title bar.
 source "$(dirname "$0")/lib.sh"
 wm=${1:?which window manager}
 case $wm in
   openbox | i3 | metacity) monitors=2 ;;
-  xfwm4 | kwin_x11 | mutter) monitors=1 ;;
+  xfwm4 | kwin_x11 | mutter) monitors=$([ "${outputs:-1}" -eq 2 ] && echo 2 || echo 1) ;;
   mutter-xwayland | kwin-xwayland) monitors=2 && source "$(dirname "$0")/desktop_lib.sh" ;;
   *) fail "unknown window manager $wm" ;;
 esac
@@ -167,7 +168,9 @@ if [ "$xwayland" -eq 1 ]; then
   wm_pid=${mutter_pid:-$kwin_pid}
   desktop_pointer $((mx + 960)) 540
 else
-  if [ "$monitors" -eq 2 ]; then
+  if [ "${outputs:-1}" -eq 2 ]; then
+    start_xorg_outputs 2
+  elif [ "$monitors" -eq 2 ]; then
     start_xvfb 3840 1080
     launch monitors "$SCREEN_MONITORS" 1920x1080+0+0 1920x1080+1920+0
     wait_for_line "$work/monitors.out" '^monitors 2$' 5
