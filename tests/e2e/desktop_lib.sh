@@ -167,6 +167,14 @@ desktop_send() {
 desktop_press() { desktop_send hold "$1" "$2"; }
 desktop_pointer() { desktop_send motion "$1" "$2"; }
 
+# desktop_monitor CONNECTOR: where mutter has that monitor (Meta-1), as its input helper listed
+# them when it started: "X Y W H" in the desktop's coordinates. mutter lays its monitors out from
+# the left edge, the one of the most pixels first (its primary), not in their order.
+desktop_monitor() {
+  awk -v name="$1" '$1 == name && NF == 6 { print $2, $3, $4, $5; found = 1 } END { exit !found }' \
+    "$work/input.out" || fail "mutter lists no monitor $1: $(cat "$work/input.out")"
+}
+
 # desktop_screenshot NAME MONITOR: one monitor in device pixels as $work/NAME.ppm (a PNG in
 # $E2E_KEEP when set).
 desktop_screenshot() {

@@ -382,14 +382,26 @@ refused_without_display() {
   done
 }
 
-# check_start_picture NAME: the screenshot NAME, taken just after start on a 1920 x 1080 screen,
-# holds grey-ramp paint only, all inside the 8 x 8 box around the picture's centre (picture
-# columns 316 to 323 and rows 236 to 243, each pixel 2 x 2 from 320, 60).
+# picture_on W H: where a W x H screen shows the 640 x 480 picture full screen; sets factor (the
+# largest whole one that fits) and picture_left, picture_top (the picture's corner, centred).
+picture_on() {
+  factor=$(($1 / 640 < $2 / 480 ? $1 / 640 : $2 / 480))
+  picture_left=$((($1 - 640 * factor) / 2)) picture_top=$((($2 - 480 * factor) / 2))
+}
+
+# check_start_picture NAME [W H]: the screenshot NAME, taken just after start on a screen of
+# W x H (1920 x 1080 unless given), holds grey-ramp paint only, all inside the 8 x 8 box around
+# the picture's centre (picture columns 316 to 323 and rows 236 to 243; on 1920 x 1080 each pixel
+# 2 x 2 from 320, 60).
 check_start_picture() {
+  local factor picture_left picture_top
+  picture_on "${2:-1920}" "${3:-1080}"
+  local f=$factor left=$picture_left top=$picture_top
   facts "$1"
   read -r x0 y0 x1 y1 <<<"$paint_box"
   [ "$paint_box" != none ] || fail "nothing is painted"
-  [ "$x0" -ge 952 ] && [ "$y0" -ge 532 ] && [ "$x1" -le 968 ] && [ "$y1" -le 548 ] ||
+  [ "$x0" -ge $((left + 316 * f)) ] && [ "$y0" -ge $((top + 236 * f)) ] &&
+    [ "$x1" -le $((left + 324 * f)) ] && [ "$y1" -le $((top + 244 * f)) ] ||
     fail "paint outside the box around the centre: $paint_box"
   [ "$grey" -gt 0 ] && [ $((red + green + blue + other)) -eq 0 ] ||
     fail "colours other than grey: grey=$grey red=$red green=$green blue=$blue other=$other"

@@ -10,10 +10,12 @@
 # mutter-x11 or kwin-x11 (the program on the compositor's Xwayland), xvfb or xvfb-openbox (one
 # 3840 x 1080 X screen split into two RandR monitors, without and with a window manager), xorg (an
 # X server with two real outputs, Xorg's dummy driver, without a window manager). With
-# first_monitor_size=WxH (mutter and mutter-x11) the first monitor is of that size; with
-# monitor_count=3 (kwin and kwin-x11) there are three, the user on the third: on Xwayland the
-# pointer a client is told of before it has been over one of its windows, the screen's centre,
-# is then on the second.
+# first_monitor_size=WxH or second_monitor_size=WxH (mutter and mutter-x11) that monitor is of
+# that size; the picture is then laid out for the user's (a 2560 x 1440 one: three times,
+# 1920 x 1440 at 320, 0), and the pointer is at the centre of the second monitor wherever mutter
+# put it (the larger first: a 2560 x 1440 second one at the left edge). With monitor_count=3 (kwin
+# and kwin-x11) there are three, the user on the third: on Xwayland the pointer a client is told
+# of before it has been over one of its windows, the screen's centre, is then on the second.
 source "$(dirname "$0")/lib.sh"
 desktop=${1:?which desktop}
 case $desktop in
@@ -26,7 +28,7 @@ case $desktop in
   sway | mutter | kwin) [ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ;;
 esac
 
-# start_spray NAME [OPTION]: the program on mutter or KWin, natively or on its Xwayland.
+# start_spray NAME [OPTION]: the program, natively or on the compositor's Xwayland.
 start_spray() {
   local name=$1
   shift
@@ -47,14 +49,16 @@ case $desktop in
     wait_wayland_window "$launched_pid" 10
     ;;
   mutter | kwin | mutter-x11 | kwin-x11)
-    if [ -n "${first_monitor_size:-}" ]; then # mutter*: a first monitor of another size
-      start_mutter "$first_monitor_size" 1920x1080
-      first_width=${first_monitor_size%x*}
+    if [ -n "${first_monitor_size:-}${second_monitor_size:-}" ]; then # mutter: other sizes
+      start_mutter "${first_monitor_size:-1920x1080}" "${second_monitor_size:-1920x1080}"
     else
       "start_${desktop%-x11}" 1920 1080 "$count"
-      first_width=1920
     fi
-    desktop_pointer $((first_width + (count - 2) * 1920 + 960)) 540
+    first_box="0 0 1920 1080" second_box="$(((count - 1) * 1920)) 0 1920 1080"
+    [ -z "${mutter_pid:-}" ] || first_box=$(desktop_monitor Meta-0) second_box=$(desktop_monitor Meta-1)
+    read -r _ _ first_width first_height <<<"$first_box"
+    read -r second_x second_y second_width second_height <<<"$second_box"
+    desktop_pointer $((second_x + second_width / 2)) $((second_y + second_height / 2))
     start_spray spray
     ;;
   xvfb | xvfb-openbox | xorg)
@@ -74,7 +78,7 @@ case $desktop in
 esac
 spray_pid=$launched_pid
 
-# monitor_shot N NAME: a screenshot of monitor N (1, 2 or 3) alone, 1920 x 1080, as
+# monitor_shot N NAME: a screenshot of monitor N (1, 2 or 3) alone, in its own pixels, as
 # $work/NAME.ppm; first_monitor and user_monitor NAME take one of the first and the user's.
 monitor_shot() {
   case $desktop in
@@ -102,10 +106,13 @@ key() {
   esac
 }
 
+# The picture on the user's monitor: on 1920 x 1080 doubled at 320, 60.
+picture_on "${second_width:-1920}" "${second_height:-1080}"
 until_picture_alone user_monitor "$spray_pid" first_monitor
-check_start_picture alone
-"$SCREEN_CHECK" blocks "$work/alone.ppm" 320 60 1280 960 2 ||
-  fail "not 2 x 2 blocks in 1280 x 960 at 320, 60 of the user's monitor"
+check_start_picture alone "${second_width:-1920}" "${second_height:-1080}"
+"$SCREEN_CHECK" blocks "$work/alone.ppm" "$picture_left" "$picture_top" $((640 * factor)) \
+  $((480 * factor)) "$factor" ||
+  fail "not $factor x $factor blocks in $((640 * factor)) x $((480 * factor)) at $picture_left, $picture_top of the user's monitor"
 echo "ok: $desktop: the start picture on monitor $count of $count, in $paint_box"
 case $desktop in
   xvfb* | xorg) # the window covers the second monitor alone, with a window manager or without
@@ -115,7 +122,7 @@ case $desktop in
     ;;
 esac
 
-key Right 0.6 # some 40 frames: the brush goes about 40 picture pixels right of 320
+key Right 0.6 # some 40 frames: the brush goes about 40 picture pixels right of 320 (to 345 at least)
 sleep 0.1
 # C held longer than a frame, shorter than the 114 ms of a frame with C down: red. A loaded
 # compositor may hand the press and its release over within one frame, which the program never
@@ -129,7 +136,7 @@ for try in 1 2 3; do
   echo "note: C press $try painted no colour; pressed again"
 done
 read -r _ _ x1 _ <<<"$paint_box"
-[ "$x1" -gt 1010 ] && [ "$red" -gt 0 ] ||
+[ "$x1" -gt $((picture_left + 345 * factor)) ] && [ "$red" -gt 0 ] ||
   fail "the keys did not reach the program: paint to column $x1, $red red pixels"
 echo "ok: $desktop: Right and C reach it (paint to column $x1, red)"
 
@@ -137,7 +144,7 @@ echo "ok: $desktop: Right and C reach it (paint to column $x1, red)"
 mkdir -p "$XDG_PICTURES_DIR"
 chmod 777 "$XDG_PICTURES_DIR"
 key F12 0.1
-check_saved user_monitor 320 60 2
+check_saved user_monitor "$picture_left" "$picture_top" "$factor"
 echo "ok: $desktop: F12 saves the picture shown"
 
 key Escape 0.3
@@ -145,18 +152,12 @@ wait_exit "$spray_pid" 5
 [ "$exit_status" -eq 0 ] || fail "Escape: spray ended with $exit_status"
 echo "ok: $desktop: Escape ends it with 0"
 
-# --monitor=1 overrides where the user is: the picture on the first monitor (tripled on one of
-# 2560 x 1440).
+# --monitor=1 overrides where the user is: the picture on the first monitor.
 case $desktop in
   sway | xvfb | xorg | mutter-x11 | kwin-x11)
     start_spray spray-first --monitor=1
     until_picture_alone first_monitor "$launched_pid" user_monitor
-    if [ "${first_width:-1920}" -eq 2560 ]; then
-      "$SCREEN_CHECK" blocks "$work/alone.ppm" 320 0 1920 1440 3 ||
-        fail "--monitor=1: not 3 x 3 blocks in 1920 x 1440 at 320, 0 of the first monitor"
-    else
-      check_start_picture alone
-    fi
+    check_start_picture alone "${first_width:-1920}" "${first_height:-1080}"
     echo "ok: $desktop: --monitor=1 puts it on the first monitor"
     ;;
 esac

@@ -198,6 +198,11 @@ bool AskWaylandFullScreen(SDL_Window* window, bool on, bool onceShown) {
     // a full-screen window within the size limits SDL sends with every configure, a fixed size
     // the window was made with. A window back from Alt+Enter's is resizable as well.
     SDL_SetWindowResizable(window, SDL_TRUE);
+    // mutter takes a window's size limits from its last commit, and keeps a full-screen window
+    // whose largest size is smaller than the monitor at that size: the fixed size committed so
+    // far made it 1920 x 1080 on a 2560 x 1440 monitor. The limits SDL sent just now are
+    // committed before full screen is asked.
+    if (SDL_GetWindowWMInfo(window, &info)) wl_surface_commit(info.info.wl.surface);
   }
   if (on)  // on the output --monitor=N names, else the compositor's choice
     xdg_toplevel_set_fullscreen(toplevel,
