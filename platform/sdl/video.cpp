@@ -148,6 +148,7 @@ bool OpenWindow(const platform::WindowDescription& description, std::string& why
     return false;
   }
   SetToyIcon(window);
+  if (coversTheDisplay) s.system->LeavePlacing(window);
   if (fullScreen) s.system->FullScreenFromTheStart(window);
   if (visible) SDL_ShowWindow(window);
   s.windows.push_back({description.id, window});

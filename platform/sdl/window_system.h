@@ -52,6 +52,11 @@ class WindowSystem {
   // Alt+Enter would be a change the desktop handles badly.
   virtual bool FramesPopUps() { return false; }
 
+  // A window not shown yet that covers the program's desktop (to be full screen, or the window
+  // --window starts with): where the desktop knows better than the device which monitor the
+  // user is on (X11 on a Wayland compositor's Xwayland), the desktop is left to place it; the
+  // program's desktop is then the monitor it went to, once shown (Shown).
+  virtual void LeavePlacing(SDL_Window* /*window*/) {}
   // A window not shown yet is to be full screen when it is first shown.
   virtual void FullScreenFromTheStart(SDL_Window* window);
   // The window has been shown, with its first frame.

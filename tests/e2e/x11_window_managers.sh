@@ -12,7 +12,8 @@
 #
 # WM: openbox, xfwm4, i3, metacity, kwin_x11 or mutter, in Xvfb; mutter-xwayland or
 # kwin-xwayland: the program on the Xwayland of a headless mutter or KWin with two monitors
-# (desktop_lib.sh: keys and the pointer through the compositor, screenshots of its monitor).
+# (desktop_lib.sh: keys and the pointer through the compositor, screenshots of its monitor); with
+# first_monitor_size=WxH (mutter-xwayland) the first of them is of that size.
 #
 # Xvfb has one RandR output; two monitors on it are RandR monitors without an output of their own
 # (screen_monitors). openbox, i3 and metacity place windows by those; xfwm4 (through GTK), kwin_x11
@@ -29,8 +30,11 @@ case $wm in
   *) fail "unknown window manager $wm" ;;
 esac
 xwayland=$([ "${wm%-xwayland}" != "$wm" ] && echo 1 || echo 0)
-# The user's monitor: the second of two 1920 x 1080 side by side, or the only one.
-mx=$(((monitors - 1) * 1920))
+# The user's monitor: the second of two side by side (1920 x 1080, after one of 1920 x 1080 unless
+# told), or the only one.
+first_width=1920
+[ -z "${first_monitor_size:-}" ] || first_width=${first_monitor_size%x*}
+mx=$(((monitors - 1) * first_width))
 
 # on_x COMMAND...: an X client on the program's display (under a compositor as its user, on its
 # Xwayland).
@@ -155,7 +159,11 @@ in_window() {
 }
 
 if [ "$xwayland" -eq 1 ]; then
-  "start_${wm%-xwayland}" 1920 1080 2
+  if [ -n "${first_monitor_size:-}" ]; then
+    start_mutter "$first_monitor_size" 1920x1080
+  else
+    "start_${wm%-xwayland}" 1920 1080 2
+  fi
   x_client=("${as_desktop[@]}" env DISPLAY="$desktop_display" XAUTHORITY="$desktop_xauthority")
   wm_pid=${mutter_pid:-$kwin_pid}
   desktop_pointer $((mx + 960)) 540

@@ -49,6 +49,18 @@ TEST(ChooseMonitor, NoPrimaryOrNoMonitors) {
   EXPECT_EQ(ChooseMonitor(noPrimary, 0, true, -5, 0), 0);
 }
 
+// Where the pointer is not known (Xwayland), the smallest: a window of its size fits on any.
+TEST(SmallestMonitor, LeastAreaThenPrimaryThenFirst) {
+  const MonitorArea large{0, 0, 2560, 1440, true}, small{2560, 0, 1920, 1080, false};
+  const MonitorArea tall{0, 0, 1080, 1920, false}, smallPrimary{1920, 0, 1920, 1080, true};
+  EXPECT_EQ(sdl_device::SmallestMonitor({large, small}), 1) << "the second smaller";
+  EXPECT_EQ(sdl_device::SmallestMonitor({small, large}), 0) << "the first smaller";
+  EXPECT_EQ(sdl_device::SmallestMonitor({small, smallPrimary}), 1) << "alike: the primary";
+  EXPECT_EQ(sdl_device::SmallestMonitor({smallPrimary, small}), 0) << "alike: the primary first";
+  EXPECT_EQ(sdl_device::SmallestMonitor({tall, small}), 0) << "alike, none primary: the first";
+  EXPECT_EQ(sdl_device::SmallestMonitor({}), 0) << "none";
+}
+
 }  // namespace
 
 namespace {

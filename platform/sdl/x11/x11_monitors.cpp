@@ -4,7 +4,11 @@
 // share one output (the window then covers both, the picture on the seam) and otherwise the first
 // output, wherever the user is. The RandR 1.5 monitors (XRRGetMonitors) are what window managers
 // and desktops use; the pointer (XQueryPointer) says where the user is, as window managers that
-// place new windows under the pointer do.
+// place new windows under the pointer do. Xwayland (its RandR outputs and monitors are named
+// XWAYLAND0, XWAYLAND1, ...; from version 23.1 it also has an extension of that name) reports
+// the screen's centre as the pointer until the pointer has been over one of its windows, and
+// where it last saw it after: with a first monitor wider than the second, or three, the centre
+// is on one the user is not on. There the window manager places the window instead.
 //
 // While it runs the toy follows its monitor (x11_screen_size.cpp): the monitor is found again by
 // its RandR name after the monitors changed, by where the window lies after it was moved.
@@ -26,6 +30,7 @@ namespace {
 
 struct Chosen {
   bool asked = false, known = false;
+  bool leftToWindowManager = false;
   MonitorArea monitor{0, 0, 0, 0, false};
 };
 
@@ -46,7 +51,32 @@ bool IsX11() {
   return driver != nullptr && SDL_strcmp(driver, "x11") == 0;
 }
 
+// Whether the X server is Xwayland.
+bool IsXwayland(Display* display, const std::vector<MonitorArea>& monitors) {
+  int opcode = 0, event = 0, error = 0;
+  if (XQueryExtension(display, "XWAYLAND", &opcode, &event, &error)) return true;
+  for (const MonitorArea& m : monitors) {
+    if (m.name == 0) continue;
+    char* name = XGetAtomName(display, m.name);
+    const bool xwayland = name != nullptr && SDL_strncmp(name, "XWAYLAND", 8) == 0;
+    if (name != nullptr) XFree(name);
+    if (xwayland) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+int SmallestMonitor(const std::vector<MonitorArea>& monitors) {
+  int smallest = 0;
+  for (int i = 1; i < static_cast<int>(monitors.size()); ++i) {
+    const long area = long{monitors[i].width} * monitors[i].height;
+    const long least = long{monitors[smallest].width} * monitors[smallest].height;
+    if (area < least || (area == least && monitors[i].primary && !monitors[smallest].primary))
+      smallest = i;
+  }
+  return smallest;
+}
 
 int ChooseMonitor(const std::vector<MonitorArea>& monitors, int requested, bool pointerKnown,
                   int pointerX, int pointerY) {
@@ -116,10 +146,17 @@ bool X11DesktopArea(SDL_Rect& area) {
     unsigned mask = 0;
     const bool pointerKnown = XQueryPointer(display, DefaultRootWindow(display), &root, &child,
                                             &pointerX, &pointerY, &windowX, &windowY, &mask) != 0;
+    const int requested = platform::CurrentDeviceSettings().monitor;
+    // With one monitor there is nothing to choose: the window is full screen from the start.
+    const bool leftToWindowManager = monitors.size() > 1 &&
+                                     (requested < 1 || requested > int(monitors.size())) &&
+                                     IsXwayland(display, monitors);
     XCloseDisplay(display);
     if (monitors.empty()) return false;
-    chosen.monitor = monitors[ChooseMonitor(monitors, platform::CurrentDeviceSettings().monitor,
-                                            pointerKnown, pointerX, pointerY)];
+    chosen.leftToWindowManager = leftToWindowManager;
+    chosen.monitor = monitors[leftToWindowManager ? SmallestMonitor(monitors)
+                                                  : ChooseMonitor(monitors, requested, pointerKnown,
+                                                                  pointerX, pointerY)];
     chosen.known = true;
   }
   if (chosen.known) {
@@ -132,6 +169,7 @@ bool X11DesktopArea(SDL_Rect& area) {
 void X11MoveDesktop(const MonitorArea& monitor) {
   Chosen& chosen = Cached();
   chosen.asked = chosen.known = true;
+  chosen.leftToWindowManager = false;
   chosen.monitor = monitor;
 }
 
@@ -141,6 +179,10 @@ unsigned long X11DesktopName() {
 
 void ForgetX11Monitor() {
   Cached() = Chosen{};
+}
+
+bool X11MonitorLeftToWindowManager() {
+  return Cached().leftToWindowManager;
 }
 
 }  // namespace sdl_device

@@ -5,7 +5,11 @@
 // split in two); SDL 2.26 sees its outputs only, and the window manager puts a full-screen window
 // on the monitor the window lies on. The device chooses the monitor itself before the window is
 // made: the one --monitor=N names, else the one with the pointer, else the primary one; the
-// program's "desktop" is that monitor, its windows placed on it. While the toy runs, the
+// program's "desktop" is that monitor, its windows placed on it. On a Wayland compositor's
+// Xwayland the pointer is not known (Xwayland learns of it only while it is over one of its own
+// windows): there the window manager (the compositor, which knows where the user is) places the
+// toy's first window, and the desktop is the monitor it put it on (x11_placement.h); until then
+// it is the smallest monitor, so that a window of its size fits on any. While the toy runs, the
 // monitor it is on may get another size or go, or the window may be moved onto another one
 // (x11_screen_size.h follows that); the desktop is then the monitor it is on now.
 #pragma once
@@ -30,6 +34,10 @@ struct MonitorArea {
 int ChooseMonitor(const std::vector<MonitorArea>& monitors, int requested, bool pointerKnown,
                   int pointerX, int pointerY);
 
+// Where the pointer is not known: the smallest monitor (of two alike, the primary one, else the
+// first); 0 when there are none.
+int SmallestMonitor(const std::vector<MonitorArea>& monitors);
+
 // The monitor a full-screen window belongs to once the monitors or the window changed (an index
 // into them; -1 when there are none). After a change of the monitors, the one named `name` (the
 // toy's until then) while it is still listed. After the window moved, or when that one is gone,
@@ -48,6 +56,9 @@ std::vector<MonitorArea> X11Monitors(_XDisplay* display);
 // start of video (ForgetX11Monitor ends it), so every window of a run goes to the same monitor.
 bool X11DesktopArea(SDL_Rect& area);
 void ForgetX11Monitor();
+// Whether the monitor is for the window manager to choose (Xwayland, several monitors, no
+// --monitor=N), by placing the toy's first window, until X11MoveDesktop says where it went.
+bool X11MonitorLeftToWindowManager();
 // The toy is on this monitor from now on; the name of the one it is on (0 when unknown).
 void X11MoveDesktop(const MonitorArea& monitor);
 unsigned long X11DesktopName();

@@ -48,18 +48,6 @@ bool WindowManagerRuns(Display* display) {
   return found;
 }
 
-// The window's place on the screen, from the server itself: SDL's idea of it may be behind.
-bool PlaceOf(Display* display, Window window, SDL_Rect& place) {
-  XWindowAttributes attributes;
-  Window child = 0;
-  if (XGetWindowAttributes(display, window, &attributes) == 0 ||
-      !XTranslateCoordinates(display, window, attributes.root, 0, 0, &place.x, &place.y, &child))
-    return false;
-  place.w = attributes.width;
-  place.h = attributes.height;
-  return true;
-}
-
 // A window SDL made of a fixed size (not resizable: its least and largest sizes alike) is held
 // to that size by a window manager that honours the sizes (openbox), full screen or not: they
 // are made the monitor's size first. False when there was nothing to change.
@@ -85,6 +73,17 @@ bool X11WindowManagerRuns(SDL_Window* window) {
   SDL_VERSION(&info.version);
   return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 &&
          WindowManagerRuns(info.info.x11.display);
+}
+
+bool X11PlaceOf(Display* display, Window window, SDL_Rect& place) {
+  XWindowAttributes attributes;
+  Window child = 0;
+  if (XGetWindowAttributes(display, window, &attributes) == 0 ||
+      !XTranslateCoordinates(display, window, attributes.root, 0, 0, &place.x, &place.y, &child))
+    return false;
+  place.w = attributes.width;
+  place.h = attributes.height;
+  return true;
 }
 
 void X11WatchScreenSize(SDL_Window* window) {
@@ -115,7 +114,7 @@ void X11FollowScreenSize(const SDL_SysWMmsg* message, SDL_Window* fullScreenWind
   const Window window = info.info.x11.window;
   if (!screenChanged && event.xconfigure.window != window) return;
   SDL_Rect place;
-  if (!PlaceOf(display, window, place)) return;
+  if (!X11PlaceOf(display, window, place)) return;
   std::vector<MonitorArea> monitors = X11Monitors(display);
   if (monitors.empty())  // before RandR 1.5: the whole screen
     monitors.push_back({0, 0, DisplayWidth(display, DefaultScreen(display)),

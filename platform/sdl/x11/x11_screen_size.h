@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+struct _XDisplay;  // Xlib's Display
+
 namespace sdl_device {
 
 // Asks the X server for the screen's and the monitors' changes, as events the device reads
@@ -21,5 +23,9 @@ void X11FollowScreenSize(const SDL_SysWMmsg* message, SDL_Window* fullScreenWind
 // Whether a window manager runs on the window's screen (one that names itself on the root
 // window, as EWMH asks).
 bool X11WindowManagerRuns(SDL_Window* window);
+
+// The window's place on the screen, from the server itself (SDL's idea of it may be behind);
+// false when the window is gone.
+bool X11PlaceOf(_XDisplay* display, unsigned long window, SDL_Rect& place);  // an X Window
 
 }  // namespace sdl_device
