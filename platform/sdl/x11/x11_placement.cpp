@@ -73,6 +73,15 @@ bool WaitUntilPlaced(Display* display, Window window) {
   }
 }
 
+// Drops the `flags` (position or size hints) from the window's WM_NORMAL_HINTS.
+void DropNormalHints(Display* display, Window window, long flags) {
+  XSizeHints hints{};
+  long supplied = 0;
+  if (XGetWMNormalHints(display, window, &hints, &supplied) == 0) return;
+  hints.flags &= ~flags;
+  XSetWMNormalHints(display, window, &hints);
+}
+
 }  // namespace
 
 bool X11LeavePlacing(SDL_Window* window) {
@@ -81,12 +90,7 @@ bool X11LeavePlacing(SDL_Window* window) {
   if (!X11MonitorLeftToWindowManager() || !X11WindowManagerRuns(window) ||
       !X11Of(window, display, x11))
     return false;
-  XSizeHints hints{};
-  long supplied = 0;
-  if (XGetWMNormalHints(display, x11, &hints, &supplied) != 0) {
-    hints.flags &= ~(USPosition | PPosition);
-    XSetWMNormalHints(display, x11, &hints);
-  }
+  DropNormalHints(display, x11, USPosition | PPosition);
   return true;
 }
 
@@ -107,12 +111,7 @@ void X11TakePlacedMonitor(SDL_Window* window, bool fullScreen) {
   // SDL made the window of a fixed size (the smallest monitor's), which mutter lets go full
   // screen only when it is at least as wide or as tall as the whole screen: its sizes are
   // freed first.
-  XSizeHints hints{};
-  long supplied = 0;
-  if (XGetWMNormalHints(display, x11, &hints, &supplied) != 0) {
-    hints.flags &= ~(PMinSize | PMaxSize);
-    XSetWMNormalHints(display, x11, &hints);
-  }
+  DropNormalHints(display, x11, PMinSize | PMaxSize);
   std::string why;
   X11SetFullScreen(window, true, why);  // the window is shown: asked of the window manager
 }
