@@ -1,14 +1,14 @@
 // The time-lapse GIF, written through giflib; see timelapse_gif.h.
 #include "timelapse_gif.h"
 
-#include <fcntl.h>
 #include <gif_lib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "temporary_file.h"
 
 namespace tools {
 namespace {
@@ -48,17 +48,8 @@ bool TimelapseGif::Open(const std::string& path, int width, int height, const PA
   path_ = path;
   width_ = width;
   height_ = height;
-  const std::size_t slash = path.rfind('/');
-  temporary_ = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
-               ".spray-XXXXXX.part";
-  std::vector<char> name(temporary_.begin(), temporary_.end());
-  name.push_back('\0');
-  fd_ = mkostemps(name.data(), 5, O_CLOEXEC);
+  fd_ = platform::CreateHiddenTemporary(platform::FolderPrefixOf(path), temporary_);
   if (fd_ < 0) return Failed("cannot create a file for", why);
-  temporary_ = name.data();
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd_, 0666 & ~mask);
   int error = 0;
   const int handle = dup(fd_);
   gif_ = handle < 0 ? nullptr : EGifOpenFileHandle(handle, &error);
@@ -115,12 +106,10 @@ bool TimelapseGif::Finish(std::string& why) {
     why = "cannot write " + path_ + ": " + GifErrorString(error);
     return false;
   }
-  if (fsync(fd_) != 0 || close(fd_) != 0) {
-    fd_ = -1;
-    return Failed("cannot finish", why);
-  }
+  const int fd = fd_;
   fd_ = -1;
-  if (rename(temporary_.c_str(), path_.c_str()) != 0) return Failed("cannot name", why);
+  if (platform::FlushAndClose(fd) != 0) return Failed("cannot finish", why);
+  if (platform::NameReplacing(temporary_, path_) != 0) return Failed("cannot name", why);
   temporary_.clear();
   return true;
 }
@@ -128,7 +117,7 @@ bool TimelapseGif::Finish(std::string& why) {
 TimelapseGif::~TimelapseGif() {
   if (gif_ != nullptr) EGifCloseFile(gif_, nullptr);
   if (fd_ >= 0) close(fd_);
-  if (!temporary_.empty()) unlink(temporary_.c_str());
+  if (!temporary_.empty()) platform::RemoveFile(temporary_);
 }
 
 }  // namespace tools

@@ -1,4 +1,4 @@
-// The pictures folder as xdg-user-dirs defines it, and the names of saved pictures.
+// The pictures folder as xdg-user-dirs defines it (picture_name.cpp names the pictures).
 #include "picture_file.h"
 
 #include <fcntl.h>
@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <ctime>
 
 namespace picture {
 namespace {
@@ -132,19 +131,6 @@ std::string PicturesFolder(const FolderEnvironment& environment, std::string& wh
   std::string folder =
       PicturesDirFromUserDirs(ReadSmallPlainFile(config + "/user-dirs.dirs"), home);
   return folder.empty() ? home + "/Pictures" : folder;
-}
-
-std::string PictureFileName(const std::tm& when, int attempt) {
-  char stamp[32];
-  if (std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &when) == 0) stamp[0] = '\0';
-  std::string name = std::string("spray-") + stamp;
-  if (attempt > 1) {
-    // Appended piece by piece: "-" + std::to_string(...) makes GCC 12 warn (-Wrestrict) about
-    // an overlap that cannot happen in its inlined string code.
-    name += '-';
-    name += std::to_string(attempt);
-  }
-  return name + ".png";
 }
 
 }  // namespace picture

@@ -3,9 +3,6 @@
 // warning: a replay must know that its recording is damaged.
 #include "recording_chunk.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <cerrno>
@@ -16,6 +13,7 @@
 #include <vector>
 
 #include "indexed_png.h"
+#include "whole_file.h"
 
 namespace platform {
 namespace {
@@ -25,64 +23,6 @@ constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, 
 std::uint32_t BigEndian(const unsigned char* p) {
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
          std::uint32_t{p[3]};
-}
-
-// "64 MiB", "2.0 GiB": a size as a person reads it.
-std::string Size(long long bytes) {
-  char text[32];
-  if (bytes >= (1ll << 30))
-    std::snprintf(text, sizeof text, "%.1f GiB", static_cast<double>(bytes) / (1ll << 30));
-  else if (bytes % (1ll << 20) == 0)
-    std::snprintf(text, sizeof text, "%lld MiB", bytes >> 20);
-  else
-    std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1ll << 20));
-  return text;
-}
-
-// The whole file, when it is a regular file of at most kMostPictureFileBytes.
-bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& why) {
-  // O_NONBLOCK: opening a FIFO must not wait for a writer.
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    why = std::string("cannot open it: ") + std::strerror(errno);
-    return false;
-  }
-  struct stat status {};
-  bool ok = fstat(fd, &status) == 0;
-  if (!ok) {
-    why = std::string("cannot read it: ") + std::strerror(errno);
-  } else if (S_ISDIR(status.st_mode)) {
-    why = "it is a folder, not a picture";
-    ok = false;
-  } else if (S_ISFIFO(status.st_mode)) {
-    why = "it is a pipe (FIFO), not a picture file";
-    ok = false;
-  } else if (!S_ISREG(status.st_mode)) {
-    why = "it is not a regular file";
-    ok = false;
-  } else if (status.st_size > kMostPictureFileBytes) {
-    why = "it is too large for a picture of spray (" + Size(status.st_size) + "; at most " +
-          Size(kMostPictureFileBytes) + ")";
-    ok = false;
-  }
-  if (ok) {
-    bytes.resize(static_cast<std::size_t>(status.st_size));
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-      const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        why = std::string("cannot read it: ") + std::strerror(errno);
-        ok = false;
-        break;
-      }
-      if (n == 0) break;  // it shrank meanwhile: what is there is checked as it is
-      got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
-  }
-  close(fd);
-  return ok;
 }
 
 // Unpacks the chunk's zlib stream, refusing more than kMostRecordingTextBytes.
@@ -104,7 +44,7 @@ bool Inflate(std::string_view packed, std::string& text, std::string& why) {
     text.append(buffer, sizeof buffer - zs.avail_out);
     if (static_cast<long long>(text.size()) > kMostRecordingTextBytes) {
       inflateEnd(&zs);
-      why = "its recording is too large (more than " + Size(kMostRecordingTextBytes) + " of text)";
+      why = "its recording is too large (more than " + ReadableSize(kMostRecordingTextBytes) + " of text)";
       return false;
     }
     if (result == Z_BUF_ERROR && zs.avail_in == 0) break;  // the stream stops short
@@ -122,7 +62,7 @@ bool Inflate(std::string_view packed, std::string& text, std::string& why) {
 
 bool ReadRecordingChunk(const std::string& path, std::string& text, std::string& why) {
   std::vector<unsigned char> bytes;
-  if (!ReadWholeFile(path, bytes, why)) return false;
+  if (!ReadWholeFile(path, kMostPictureFileBytes, bytes, why)) return false;
   if (bytes.size() < sizeof kSignature || std::memcmp(bytes.data(), kSignature, 8) != 0) {
     why = "it is not a PNG file";
     return false;

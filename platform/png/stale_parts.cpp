@@ -8,27 +8,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstring>
-#include <string_view>
 
 #include "png_file.h"
+#include "temporary_file.h"
 
 namespace platform {
 namespace {
 
 constexpr std::time_t kStaleAfterSeconds = 24 * 60 * 60;
-
-bool IsPartName(std::string_view name) {
-  constexpr std::string_view kStart = ".spray-", kEnd = ".part";
-  constexpr std::size_t kRandom = 6;  // mkstemp's XXXXXX
-  if (name.size() != kStart.size() + kRandom + kEnd.size()) return false;
-  if (name.substr(0, kStart.size()) != kStart || name.substr(name.size() - kEnd.size()) != kEnd)
-    return false;
-  for (char c : name.substr(kStart.size(), kRandom))
-    if (std::isalnum(static_cast<unsigned char>(c)) == 0) return false;
-  return true;
-}
 
 }  // namespace
 
@@ -41,7 +29,7 @@ void RemoveStaleParts(const std::string& folder, std::time_t now) {
     return;
   }
   while (const dirent* entry = readdir(entries)) {
-    if (!IsPartName(entry->d_name)) continue;
+    if (!IsHiddenTemporaryName(entry->d_name)) continue;
     struct stat status {};
     if (fstatat(fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (S_ISREG(status.st_mode) && status.st_uid == geteuid() &&

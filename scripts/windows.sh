@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Builds spray for Windows here, with Debian's mingw-w64: build/windows/spray.exe,
+# build/windows/spray-picture.exe and build/windows/spray-windows.zip (the programs, the licence
+# and a short read-me). Installs what is missing first (mingw-w64, zlib for it, Wine for the
+# tests), and cross-builds libpng and giflib from Debian's own source packages, fetched through
+# an apt configuration of the build's own (the machine's sources and package lists stay as they
+# are). The programs are linked statically: they need no DLL.
+#
+# With --test it also runs the unit tests that need no display through Wine (ctest) and the
+# end-to-end tests of the real program under Wine in Xvfb (tests/windows/).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+out=$root/build/windows
+test=false
+[ "${1:-}" = "--test" ] && test=true
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+lock_wait=(-o DPkg::Lock::Timeout=600)
+
+# --- what the build needs from Debian --------------------------------------------------------
+packages=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev cmake make dpkg-dev zip xz-utils)
+$test && packages+=(wine wine64 xvfb xdotool x11-apps imagemagick libpng-dev libgif-dev
+  libgtest-dev libsdl2-dev libx11-dev libxext-dev libxrandr-dev libwayland-dev libxkbcommon-dev
+  wayland-protocols g++ pkg-config)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get "${lock_wait[@]}" update -qq
+  "${sudo[@]}" apt-get "${lock_wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# --- libpng and giflib from Debian's source packages -----------------------------------------
+deps=$out/deps          # the cross-built libraries: include/, lib/
+sources=$out/sources    # Debian's source packages, unpacked
+apt_dir=$out/apt        # the build's own apt configuration, lists and cache
+host=x86_64-w64-mingw32
+
+# The machine's own package sources, as source entries: the same archives, suites and keys.
+write_source_entries() {
+  rm -rf "$apt_dir/sources.list.d"
+  mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+  : >"$apt_dir/sources.list"
+  if [ -f /etc/apt/sources.list ]; then
+    sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list >"$apt_dir/sources.list"
+  fi
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    sed 's/^Types:.*/Types: deb-src/' "$f" >"$apt_dir/sources.list.d/$(basename "$f")"
+  done
+  for f in /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] || continue
+    sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f" >"$apt_dir/sources.list.d/$(basename "$f")"
+  done
+}
+
+own_apt() {
+  apt-get -o Dir::Etc::SourceList="$apt_dir/sources.list" \
+    -o Dir::Etc::SourceParts="$apt_dir/sources.list.d" -o Dir::State::Lists="$apt_dir/lists" \
+    -o Dir::Cache="$apt_dir/cache" -o Debug::NoLocking=1 -o APT::Sandbox::User=root "$@"
+}
+
+# Unpacks the source package into $sources/NAME (once).
+fetch_source() {
+  local name=$1
+  [ -d "$sources/$name" ] && return 0
+  local work
+  work=$(mktemp -d "$out/fetch.XXXXXX")
+  (cd "$work" && own_apt source -qq "$name" >/dev/null)
+  local dir
+  dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -1)
+  mkdir -p "$sources"
+  mv "$dir" "$sources/$name"
+  rm -rf "$work"
+}
+
+build_libpng() {
+  [ -f "$deps/lib/libpng.a" ] && return 0
+  local build=$out/libpng-build
+  rm -rf "$build"
+  cmake -S "$sources/libpng1.6" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" -DPNG_SHARED=OFF -DPNG_STATIC=ON \
+    -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_FILES=ON \
+    -DZLIB_INCLUDE_DIR=/usr/$host/include -DZLIB_LIBRARY=/usr/$host/lib/libz.a >/dev/null
+  cmake --build "$build" -j "${jobs}" >/dev/null
+  cmake --install "$build" >/dev/null
+  # The static library under the name FindPNG looks for first.
+  [ -f "$deps/lib/libpng.a" ] || cp "$deps/lib/libpng16.a" "$deps/lib/libpng.a"
+}
+
+# giflib's own makefile builds shared libraries for Linux; the library is its few C files.
+build_giflib() {
+  [ -f "$deps/lib/libgif.a" ] && return 0
+  local build=$out/giflib-build
+  rm -rf "$build"
+  mkdir -p "$build" "$deps/lib" "$deps/include"
+  local c
+  for c in dgif_lib egif_lib gifalloc gif_err gif_font gif_hash openbsd-reallocarray quantize; do
+    [ -f "$sources/giflib/$c.c" ] || continue
+    $host-gcc-posix -O2 -c "$sources/giflib/$c.c" -I"$sources/giflib" -o "$build/$c.o"
+  done
+  $host-ar rcs "$deps/lib/libgif.a" "$build"/*.o
+  cp "$sources/giflib/gif_lib.h" "$deps/include/"
+}
+
+jobs=${SPRAY_JOBS:-$(nproc)}
+mkdir -p "$out"
+if [ ! -f "$deps/lib/libpng.a" ] || [ ! -f "$deps/lib/libgif.a" ]; then
+  write_source_entries
+  own_apt update -qq
+  fetch_source libpng1.6
+  fetch_source giflib
+  build_libpng
+  build_giflib
+fi
+export SPRAY_WINDOWS_DEPS=$deps
