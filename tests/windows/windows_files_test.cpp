@@ -1,0 +1,151 @@
+// Picture files on Windows, run through Wine: a saved picture never replaces a file, is whole or
+// not there at all, carries its recording back, and is found under a folder of any name; a
+// reader refuses what is no picture file before reading it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "png_file.h"
+#include "recording_chunk.h"
+#include "temporary_file.h"
+#include "whole_file.h"
+#include "windows_path.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kRecording = "spray-recording 1\nframes 3\n";
+
+class WindowsFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A folder name beyond ASCII, as a user's Pictures folder can have.
+    folder_ = fs::current_path() / fs::path(u8"spray-tests-Bilder-\u00fc");
+    fs::remove_all(folder_);
+    fs::create_directory(folder_);
+    for (int i = 0; i < 256; ++i)
+      palette_[i] = PALETTEENTRY{static_cast<BYTE>(i), static_cast<BYTE>(255 - i), 7, 0};
+    for (std::size_t i = 0; i < indices_.size(); ++i) indices_[i] = static_cast<BYTE>(i * 7);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::string Folder() const { return platform::Utf8Path(folder_); }
+  platform::IndexedPicture Picture() const {
+    return {kWidth, kHeight, indices_.data(), palette_, kRecording};
+  }
+  static std::string NameOf(int attempt) { return "picture-" + std::to_string(attempt) + ".png"; }
+
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_))
+      names.push_back(platform::Utf8Path(entry.path().filename()));
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static std::string Contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  static constexpr int kWidth = 64, kHeight = 48;
+  fs::path folder_;
+  PALETTEENTRY palette_[256];
+  std::vector<BYTE> indices_ = std::vector<BYTE>(kWidth * kHeight);
+};
+
+TEST_F(WindowsFilesTest, ANewPictureTakesTheFirstFreeNameAndReplacesNothing) {
+  std::ofstream(folder_ / "picture-1.png") << "someone else's";
+  std::string path, why;
+  ASSERT_TRUE(platform::WriteNewPngFile(Folder(), Picture(), NameOf, 10, path, why)) << why;
+  EXPECT_EQ(platform::WindowsPath(path), folder_ / "picture-2.png");
+  EXPECT_EQ(Contents(folder_ / "picture-1.png"), "someone else's");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"picture-1.png", "picture-2.png"}));
+  std::string text;
+  ASSERT_TRUE(platform::ReadRecordingChunk(path, text, why)) << why;
+  EXPECT_EQ(text, kRecording);
+}
+
+TEST_F(WindowsFilesTest, AFolderNamedWithBackslashesGetsThem) {
+  std::string folder = Folder();
+  for (char& c : folder)
+    if (c == '/') c = '\\';
+  std::string path, why;
+  ASSERT_TRUE(platform::WriteNewPngFile(folder, Picture(), NameOf, 1, path, why)) << why;
+  EXPECT_EQ(path, folder + "\\picture-1.png");
+}
+
+TEST_F(WindowsFilesTest, WhenEveryNameIsTakenNothingIsLeft) {
+  std::ofstream(folder_ / "picture-1.png") << "1";
+  std::ofstream(folder_ / "picture-2.png") << "2";
+  std::string path, why;
+  EXPECT_FALSE(platform::WriteNewPngFile(Folder(), Picture(), NameOf, 2, path, why));
+  EXPECT_NE(why.find("every name"), std::string::npos) << why;
+  EXPECT_EQ(Names(), (std::vector<std::string>{"picture-1.png", "picture-2.png"}));
+}
+
+TEST_F(WindowsFilesTest, AMissingFolderIsTheReasonAndNothingIsMade) {
+  std::string path, why;
+  EXPECT_FALSE(
+      platform::WriteNewPngFile(Folder() + "/gone", Picture(), NameOf, 1, path, why));
+  EXPECT_NE(why.find("cannot create a file"), std::string::npos) << why;
+  EXPECT_FALSE(fs::exists(folder_ / "gone"));
+}
+
+TEST_F(WindowsFilesTest, AReplacementIsTheWholeNewPicture) {
+  const fs::path target = folder_ / "out.png";
+  std::ofstream(target) << "old";
+  std::string why;
+  ASSERT_TRUE(platform::ReplacePngFile(platform::Utf8Path(target), Picture(), why)) << why;
+  std::string text;
+  ASSERT_TRUE(platform::ReadRecordingChunk(platform::Utf8Path(target), text, why)) << why;
+  EXPECT_EQ(text, kRecording);
+  EXPECT_EQ(Names(), std::vector<std::string>{"out.png"});
+}
+
+TEST_F(WindowsFilesTest, AStaleHiddenFileGoesAtTheNextSaveAndAYoungOneStays) {
+  const fs::path stale = folder_ / ".spray-abc123.part", young = folder_ / ".spray-def456.part";
+  const fs::path other = folder_ / ".spray-notours.part";
+  for (const fs::path& p : {stale, young, other}) std::ofstream(p) << "part";
+  const auto twoDaysAgo = fs::file_time_type::clock::now() - std::chrono::hours(48);
+  fs::last_write_time(stale, twoDaysAgo);
+  fs::last_write_time(other, twoDaysAgo);
+  std::string path, why;
+  ASSERT_TRUE(platform::WriteNewPngFile(Folder(), Picture(), NameOf, 1, path, why)) << why;
+  EXPECT_EQ(Names(), (std::vector<std::string>{".spray-def456.part", ".spray-notours.part",
+                                               "picture-1.png"}));
+}
+
+TEST_F(WindowsFilesTest, TheReaderRefusesWhatIsNoPictureFile) {
+  std::ofstream(folder_ / "big.png") << std::string(2000, 'x');
+  struct Case {
+    const char* what;
+    fs::path path;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a folder", folder_, "it is a folder"},
+      {"a missing file", folder_ / "missing.png", "cannot open it"},
+      {"a file over the limit", folder_ / "big.png", "it is too large"},
+  };
+  for (const Case& c : cases) {
+    std::vector<unsigned char> bytes;
+    std::string why;
+    EXPECT_FALSE(platform::ReadWholeFile(platform::Utf8Path(c.path), 1000, bytes, why)) << c.what;
+    EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << ": " << why;
+  }
+}
+
+TEST(HiddenTemporary, TheFolderIsUpToEitherSlash) {
+  EXPECT_EQ(platform::FolderPrefixOf("C:\\a\\b.gif"), "C:\\a\\");
+  EXPECT_EQ(platform::FolderPrefixOf("C:/a/b.gif"), "C:/a/");
+  EXPECT_EQ(platform::FolderPrefixOf("b.gif"), "");
+}
+
+}  // namespace
