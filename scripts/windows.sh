@@ -119,3 +119,73 @@ if [ ! -f "$deps/lib/libpng.a" ] || [ ! -f "$deps/lib/libgif.a" ]; then
   build_giflib
 fi
 export SPRAY_WINDOWS_DEPS=$deps
+
+# --- the Wine prefix of the tests: inside the build, with its wineserver kept running -----------
+wine_prefix=$out/wine
+wine_env=(env WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=)
+if $test; then
+  # Whatever of Wine an earlier run left in the build's own prefix goes first.
+  "${wine_env[@]}" wineserver -k >/dev/null 2>&1 || true
+  # The tests' X server, 1920 x 1080, before anything of Wine: the prefix's desktop process,
+  # which tells every program the monitors, opens the display of the first program once.
+  rm -f "$out/display"
+  Xvfb -displayfd 5 -screen 0 1920x1080x24 -nolisten tcp 5>"$out/display" >/dev/null 2>&1 &
+  xvfb=$!
+  trap '"${wine_env[@]}" wineserver -k >/dev/null 2>&1 || true; kill $xvfb 2>/dev/null || true' EXIT
+  for _ in $(seq 300); do
+    [ -s "$out/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$out/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=:$(head -1 "$out/display")
+  if [ ! -f "$wine_prefix/system.reg" ]; then
+    # Its shell folders (Pictures among them) are made inside the build, not in the home folder.
+    mkdir -p "$out/wine-home"
+    HOME=$out/wine-home "${wine_env[@]}" wineboot -i >/dev/null 2>&1
+    # No window manager here: Wine's X11 windows unmanaged (else destroying a full-screen window
+    # costs 2 s); a crash ends the program instead of waiting on a dialog.
+    printf '%s\r\n' 'REGEDIT4' '' '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]' '"Managed"="N"' \
+      '' '[HKEY_CURRENT_USER\Software\Wine\WineDbg]' '"ShowCrashDialog"=dword:00000000' \
+      >"$out/wine.reg"
+    "${wine_env[@]}" wine regedit /S "$(WINEPREFIX=$wine_prefix winepath -w "$out/wine.reg")" \
+      >/dev/null 2>&1
+    "${wine_env[@]}" wineserver -w
+  fi
+  # Started outside ctest, with their output elsewhere: otherwise Wine's helper processes hold
+  # ctest's output pipe and every test waits for them to end (2.4 s each).
+  "${wine_env[@]}" setsid -f wineserver -p </dev/null >/dev/null 2>&1
+  "${wine_env[@]}" wine cmd /c exit </dev/null >/dev/null 2>&1
+
+  # The Linux spray-picture, for the tests: the headless device the Windows program is set against.
+  cmake -S "$root" -B "$out/linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPRAY_SDL=OFF \
+    -DSPRAY_TESTS=OFF -DSPRAY_BENCH=OFF >/dev/null
+  cmake --build "$out/linux" -j "$jobs" --target spray-picture >/dev/null
+fi
+
+# --- spray.exe and spray-picture.exe ------------------------------------------------------------
+build=$out/build
+flags=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  -DSPRAY_BENCH=OFF -DSPRAY_TESTS="$($test && echo ON || echo OFF)"
+  "-DCMAKE_CROSSCOMPILING_EMULATOR=env;WINEPREFIX=$wine_prefix;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=;wine"
+  -DSPRAY_WINE_PREFIX="$($test && echo "$wine_prefix")"
+  -DSPRAY_LINUX_PICTURE="$($test && echo "$out/linux/tools/spray-picture")")
+# Warnings are errors in CI; on a desktop they are shown and the build goes on.
+if [ "${CI:-}" = "true" ]; then flags+=(-DSPRAY_WERROR=ON); else flags+=(-DSPRAY_WERROR=OFF); fi
+cmake -S "$root" -B "$build" "${flags[@]}" >/dev/null
+cmake --build "$build" -j "$jobs"
+
+# The programs without their debugging sections, and the zip.
+$host-strip -o "$out/spray.exe" "$build/app/spray.exe"
+$host-strip -o "$out/spray-picture.exe" "$build/tools/spray-picture.exe"
+package=$out/package
+rm -rf "$package" "$out/spray-windows.zip"
+mkdir -p "$package/spray"
+cp "$out/spray.exe" "$out/spray-picture.exe" "$package/spray/"
+sed 's/$/\r/' "$root/LICENSE" >"$package/spray/LICENSE.txt"
+sed 's/$/\r/' "$root/packaging/windows/README.txt" >"$package/spray/README.txt"
+(cd "$package" && zip -q -X -r "$out/spray-windows.zip" spray)
+echo "Made $out/spray-windows.zip"
+
+if $test; then
+  ctest --test-dir "$build" --output-on-failure -j "$jobs"
+fi

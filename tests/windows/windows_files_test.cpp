@@ -26,8 +26,10 @@ constexpr const char* kRecording = "spray-recording 1\nframes 3\n";
 class WindowsFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // A folder name beyond ASCII, as a user's Pictures folder can have.
-    folder_ = fs::current_path() / fs::path(u8"spray-tests-Bilder-\u00fc");
+    // A folder name beyond ASCII, as a user's Pictures folder can have; one for each test, as
+    // ctest runs them at once.
+    folder_ = fs::current_path() / fs::path(u8"spray-tests-Bilder-\u00fc-");
+    folder_ += ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(folder_);
     fs::create_directory(folder_);
     for (int i = 0; i < 256; ++i)
