@@ -21,9 +21,10 @@ lock_wait=(-o DPkg::Lock::Timeout=600)
 
 # --- what the build needs from Debian --------------------------------------------------------
 packages=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev cmake make dpkg-dev zip xz-utils)
-$test && packages+=(wine wine64 xvfb xdotool x11-apps imagemagick libpng-dev libgif-dev
-  libgtest-dev libsdl2-dev libx11-dev libxext-dev libxrandr-dev libwayland-dev libxkbcommon-dev
-  wayland-protocols g++ pkg-config)
+# The tests: Wine, an X server with keys and screenshots, GoogleTest's sources, and what the
+# Linux spray-picture (the headless device the Windows program is set against) is built with.
+$test && packages+=(wine wine64 xvfb xdotool x11-apps x11-utils imagemagick libgtest-dev
+  g++ pkg-config libpng-dev zlib1g-dev libgif-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
