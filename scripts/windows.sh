@@ -7,13 +7,24 @@
 # are). The programs are linked statically: they need no DLL.
 #
 # With --test it also runs the unit tests that need no display through Wine (ctest) and the
-# end-to-end tests of the real program under Wine in Xvfb (tests/windows/).
+# end-to-end tests of the real program under Wine in Xvfb (tests/windows/); with --bench the
+# measurements of bench/windows_bench.sh instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 out=$root/build/windows
-test=false
-[ "${1:-}" = "--test" ] && test=true
+test=false bench=false
+case "${1:-}" in
+  --test) test=true ;;
+  --bench) bench=true ;;
+  "") ;;
+  *)
+    echo "usage: scripts/windows.sh [--test | --bench]" >&2
+    exit 2
+    ;;
+esac
+wine_needed=false
+if $test || $bench; then wine_needed=true; fi
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
@@ -23,7 +34,7 @@ lock_wait=(-o DPkg::Lock::Timeout=600)
 packages=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev cmake make dpkg-dev zip xz-utils)
 # The tests: Wine, an X server with keys and screenshots, GoogleTest's sources, and what the
 # Linux spray-picture (the headless device the Windows program is set against) is built with.
-$test && packages+=(wine wine64 xvfb xdotool x11-apps x11-utils imagemagick libgtest-dev
+$wine_needed && packages+=(wine wine64 xvfb xdotool x11-apps x11-utils imagemagick libgtest-dev
   g++ pkg-config libpng-dev zlib1g-dev libgif-dev)
 missing=()
 for p in "${packages[@]}"; do
@@ -124,7 +135,7 @@ export SPRAY_WINDOWS_DEPS=$deps
 # --- the Wine prefix of the tests: inside the build, with its wineserver kept running -----------
 wine_prefix=$out/wine
 wine_env=(env WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=)
-if $test; then
+if $wine_needed; then
   # Whatever of Wine an earlier run left in the build's own prefix goes first.
   "${wine_env[@]}" wineserver -k >/dev/null 2>&1 || true
   # The tests' X server, 1920 x 1080, before anything of Wine: the prefix's desktop process,
@@ -132,6 +143,7 @@ if $test; then
   rm -f "$out/display"
   Xvfb -displayfd 5 -screen 0 1920x1080x24 -nolisten tcp 5>"$out/display" >/dev/null 2>&1 &
   xvfb=$!
+  export XVFB_PID=$xvfb
   trap '"${wine_env[@]}" wineserver -k >/dev/null 2>&1 || true; kill $xvfb 2>/dev/null || true' EXIT
   for _ in $(seq 300); do
     [ -s "$out/display" ] && break
@@ -157,6 +169,8 @@ if $test; then
   "${wine_env[@]}" setsid -f wineserver -p </dev/null >/dev/null 2>&1
   "${wine_env[@]}" wine cmd /c exit </dev/null >/dev/null 2>&1
 
+fi
+if $test; then
   # The Linux spray-picture, for the tests: the headless device the Windows program is set against.
   cmake -S "$root" -B "$out/linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPRAY_SDL=OFF \
     -DSPRAY_TESTS=OFF -DSPRAY_BENCH=OFF >/dev/null
@@ -166,10 +180,11 @@ fi
 # --- spray.exe and spray-picture.exe ------------------------------------------------------------
 build=$out/build
 flags=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  -DSPRAY_BENCH=OFF -DSPRAY_TESTS="$($test && echo ON || echo OFF)"
+  -DSPRAY_BENCH="$($bench && echo ON || echo OFF)" -DSPRAY_TESTS="$($test && echo ON || echo OFF)"
   "-DCMAKE_CROSSCOMPILING_EMULATOR=env;WINEPREFIX=$wine_prefix;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=;wine"
-  -DSPRAY_WINE_PREFIX="$($test && echo "$wine_prefix")"
-  -DSPRAY_LINUX_PICTURE="$($test && echo "$out/linux/tools/spray-picture")")
+)
+$test && flags+=(-DSPRAY_WINE_PREFIX="$wine_prefix"
+  -DSPRAY_LINUX_PICTURE="$out/linux/tools/spray-picture")
 # Warnings are errors in CI; on a desktop they are shown and the build goes on.
 if [ "${CI:-}" = "true" ]; then flags+=(-DSPRAY_WERROR=ON); else flags+=(-DSPRAY_WERROR=OFF); fi
 cmake -S "$root" -B "$build" "${flags[@]}" >/dev/null
@@ -189,4 +204,7 @@ echo "Made $out/spray-windows.zip"
 
 if $test; then
   ctest --test-dir "$build" --output-on-failure -j "$jobs"
+fi
+if $bench; then
+  WINDOWS_BUILD=$build WINEPREFIX=$wine_prefix bash "$root/bench/windows_bench.sh"
 fi

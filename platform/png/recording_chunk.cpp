@@ -44,7 +44,8 @@ bool Inflate(std::string_view packed, std::string& text, std::string& why) {
     text.append(buffer, sizeof buffer - zs.avail_out);
     if (static_cast<long long>(text.size()) > kMostRecordingTextBytes) {
       inflateEnd(&zs);
-      why = "its recording is too large (more than " + ReadableSize(kMostRecordingTextBytes) + " of text)";
+      why = "its recording is too large (more than " + ReadableSize(kMostRecordingTextBytes) +
+            " of text)";
       return false;
     }
     if (result == Z_BUF_ERROR && zs.avail_in == 0) break;  // the stream stops short

@@ -25,10 +25,9 @@ int CreateHiddenTemporary(const std::string& prefix, std::string& temporary) {
     for (int i = 0; i < 6; ++i) name += kLetters[pick(random)];
     name += ".part";
     int fd = -1;
-    const errno_t failed =
-        _wsopen_s(&fd, WindowsPath(name).c_str(),
-                  _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY | _O_NOINHERIT, _SH_DENYNO,
-                  _S_IREAD | _S_IWRITE);
+    const errno_t failed = _wsopen_s(&fd, WindowsPath(name).c_str(),
+                                     _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY | _O_NOINHERIT,
+                                     _SH_DENYNO, _S_IREAD | _S_IWRITE);
     if (failed == 0) {
       temporary = name;
       return fd;

@@ -40,8 +40,8 @@ bool ReadWholeFile(const std::string& path, long long mostBytes, std::vector<uns
     why = "it is not a regular file";
     ok = false;
   } else if (status.st_size > mostBytes) {
-    why = "it is too large for a picture of spray (" + ReadableSize(status.st_size) +
-          "; at most " + ReadableSize(mostBytes) + ")";
+    why = "it is too large for a picture of spray (" + ReadableSize(status.st_size) + "; at most " +
+          ReadableSize(mostBytes) + ")";
     ok = false;
   }
   if (ok) {
@@ -49,8 +49,8 @@ bool ReadWholeFile(const std::string& path, long long mostBytes, std::vector<uns
     std::size_t got = 0;
     while (got < bytes.size()) {
       const std::size_t left = bytes.size() - got;
-      const int n = _read(fd, bytes.data() + got, left > (1u << 30) ? (1u << 30)
-                                                                     : static_cast<unsigned>(left));
+      const int n = _read(fd, bytes.data() + got,
+                          left > (1u << 30) ? (1u << 30) : static_cast<unsigned>(left));
       if (n < 0) {
         why = std::string("cannot read it: ") + std::strerror(errno);
         ok = false;

@@ -94,8 +94,7 @@ TEST_F(WindowsFilesTest, WhenEveryNameIsTakenNothingIsLeft) {
 
 TEST_F(WindowsFilesTest, AMissingFolderIsTheReasonAndNothingIsMade) {
   std::string path, why;
-  EXPECT_FALSE(
-      platform::WriteNewPngFile(Folder() + "/gone", Picture(), NameOf, 1, path, why));
+  EXPECT_FALSE(platform::WriteNewPngFile(Folder() + "/gone", Picture(), NameOf, 1, path, why));
   EXPECT_NE(why.find("cannot create a file"), std::string::npos) << why;
   EXPECT_FALSE(fs::exists(folder_ / "gone"));
 }

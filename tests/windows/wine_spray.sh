@@ -1,9 +1,10 @@
 # spray.exe under Wine in Xvfb at 1920 x 1080, driven by xdotool and seen by xwd: the start
 # picture doubled and centred with black around it; arrows and C paint what the headless device
 # paints for the same keys (F12's picture, replayed by the Linux spray-picture, is the same file
-# byte for byte, and the screen shows it); Alt+Enter's window with a title bar and back; Escape
-# and Alt+F4 end with 0; the options answer on the console; a picture the Linux spray-picture
-# made replays in spray-picture.exe to the same pixels.
+# byte for byte, and the screen shows it); Alt+Enter's window with a title bar and back; Escape,
+# Alt+F4, the close button of --window's window and the end of the session end it with 0; the
+# options answer on the console; a picture the Linux spray-picture made replays in
+# spray-picture.exe to the same pixels.
 #
 # Environment: SPRAY_EXE, SPRAY_PICTURE_EXE, LINUX_SPRAY_PICTURE, WINEPREFIX and DISPLAY (the
 # prefix scripts/windows.sh makes, its wineserver running, and the Xvfb it started for it).
@@ -154,6 +155,10 @@ xdotool keyup Return keyup alt
 sleep 1
 shot windowed
 ! black_around windowed || fail "Alt+Enter showed no window with a frame"
+# Alt alone in the window, then back to full screen: the arrows still paint (below). (Wine holds
+# no program in the window menu's loop either way: that the device keeps Alt from opening it is
+# not seen here.)
+hold Alt_L 0.1
 xdotool keydown alt keydown Return
 sleep 0.2
 xdotool keyup Return keyup alt
@@ -162,9 +167,18 @@ shot back
 black_around back || fail "the second Alt+Enter did not cover the screen again"
 blocks_of_two back || fail "back in full screen, the picture is not in 2 x 2 blocks"
 
+hold Right 0.5
+hold F12 0.15
+wait_saved 3
+third=$(saved_picture)
+read -r w2 _ x2 _ <<<"$(paint_box "$work/saved.png")"
+convert "$third" "$work/third.png"
+read -r w3 _ x3 _ <<<"$(paint_box "$work/third.png")"
+[ $((x3 + w3)) -gt $((x2 + w2)) ] || fail "after Alt and Alt+Enter the arrows paint no more"
+
 hold Escape 0.2
 wait_end Escape
-rm -f "$first" "$second" # from the user's Pictures folder (the prefix's)
+rm -f "$first" "$second" "$third" # from the user's Pictures folder (the prefix's)
 [ -s "$work/err" ] && ! grep -qv '^spray: saved the picture' "$work/err" ||
   fail "spray.exe said more than where it saved"
 
@@ -175,10 +189,26 @@ sleep 0.2
 xdotool keyup F4 keyup alt
 wait_end Alt+F4
 
+# --- --window, and its close button -------------------------------------------------------------
+start_spray --window
+shot in-window
+! black_around in-window || fail "--window started without a window's frame"
+read -r x y w _ <<<"$(xdotool search --name "You can't See This!" getwindowgeometry --shell |
+  awk -F= '/^X=/ { x = $2 } /^Y=/ { y = $2 } /^WIDTH=/ { w = $2 } END { print x, y, w }')"
+[ -n "$x" ] || fail "no window of spray's on the X server"
+# Wine draws the frame (no window manager): the close button is the caption's last, at its right.
+xdotool mousemove $((x + w - 14)) $((y + 12)) click 1
+wait_end "the close button"
+
+# --- the end of the session ---------------------------------------------------------------------
+start_spray
+wine wineboot --end-session >/dev/null 2>&1 || fail "wineboot --end-session failed"
+wait_end "the end of the session"
+
 # --- a Linux picture replayed by spray-picture.exe ----------------------------------------------
 "$LINUX_SPRAY_PICTURE" "$work/linux.png" || fail "the Linux spray-picture made no picture"
 wine "$SPRAY_PICTURE_EXE" --replay="$(winepath -w "$work/linux.png")" \
   --out="$(winepath -w "$work/windows.png")" >/dev/null 2>&1 || fail "spray-picture.exe failed"
 [ "$(compare -metric AE "$work/linux.png" "$work/windows.png" null: 2>&1)" = 0 ] ||
   fail "spray-picture.exe replayed the Linux picture to other pixels"
-echo "ok: start picture, paint as the headless device's, F12, Alt+Enter, Escape, Alt+F4, replay"
+echo "ok: start picture, paint as the headless device's, F12, Alt+Enter, every way out, replay"

@@ -43,8 +43,8 @@ class DibOutput final : public picture::Output {
     DibMemory dib;
     if (!PictureMemory(dib)) return false;
     fresh = dib.fresh;
-    memory = picture::PixelMemory{dib.pixels, dib.pitch, dib.width, dib.height, 4,
-                                  picture::ChannelMasks{0x00FF0000, 0x0000FF00, 0x000000FF}};
+    constexpr picture::ChannelMasks kBlueLowest{0x00FF0000, 0x0000FF00, 0x000000FF};
+    memory = picture::PixelMemory{dib.pixels, dib.pitch, dib.width, dib.height, 4, kBlueLowest};
     return true;
   }
 

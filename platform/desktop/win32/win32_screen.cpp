@@ -163,8 +163,7 @@ void SendToWindow(const Area* areas, int count) {
   const Dib& dib = State().dib;
   if (hwnd == nullptr || dib.dc == nullptr) return;
   HDC dc = GetDC(hwnd);
-  if (count == 0)
-    BitBlt(dc, 0, 0, dib.width, dib.height, dib.dc, 0, 0, SRCCOPY);
+  if (count == 0) BitBlt(dc, 0, 0, dib.width, dib.height, dib.dc, 0, 0, SRCCOPY);
   for (int i = 0; i < count; ++i)
     BitBlt(dc, areas[i].x, areas[i].y, areas[i].width, areas[i].height, dib.dc, areas[i].x,
            areas[i].y, SRCCOPY);

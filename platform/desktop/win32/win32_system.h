@@ -37,8 +37,8 @@ enum class Happening {
 // The desktop the program's coordinates are in: the monitor with the pointer, or the one
 // --monitor names.
 Area DesktopArea();
-bool OpenWindow(std::uintptr_t id, const std::string& title, bool popUp, bool onTop,
-                bool visible, const Area& place, std::string& why);
+bool OpenWindow(std::uintptr_t id, const std::string& title, bool popUp, bool onTop, bool visible,
+                const Area& place, std::string& why);
 void CloseWindow(std::uintptr_t id);
 void SetPointerVisible(bool visible);
 // Takes one happening, after reading every message that waits; false when none is left.

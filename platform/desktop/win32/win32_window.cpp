@@ -6,7 +6,8 @@
 // corner. The window procedure only stores what it hears as happenings for the core's next poll
 // (the close button, Alt+F4 and the window menu's Close become a close request, never a
 // destroyed window), answers WM_PAINT from the DIB itself, takes Alt+Enter and F12 for the
-// device, and keeps the pointer hidden over a full-screen window when the program hid it. The
+// device, keeps Alt from opening the window menu, and keeps the pointer hidden over a
+// full-screen window when the program hid it. The
 // end of the user's session ends the process with exit code 0: there is nothing to keep.
 //
 // What it deliberately does not do: change the display's mode, or wait for anything.
@@ -33,8 +34,8 @@ constexpr wchar_t kClassName[] = L"spray";
 // The icon from the PNG built into the program; the resource's icon when that fails.
 HICON ToyIcon(int size) {
   HICON icon = CreateIconFromResourceEx(const_cast<BYTE*>(embedded::spray_icon_png),
-                                        static_cast<DWORD>(embedded::spray_icon_png_size), TRUE, 0x00030000,
-                                        size, size, LR_DEFAULTCOLOR);
+                                        static_cast<DWORD>(embedded::spray_icon_png_size), TRUE,
+                                        0x00030000, size, size, LR_DEFAULTCOLOR);
   if (icon == nullptr) icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
   return icon;
 }
@@ -65,8 +66,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     }
     case WM_SIZE:
-      if (hwnd == PresentedWindow() && wParam != SIZE_MINIMIZED)
-        Report(Happening::kResized, hwnd);
+      if (hwnd == PresentedWindow() && wParam != SIZE_MINIMIZED) Report(Happening::kResized, hwnd);
       return 0;
     case WM_SYSKEYDOWN:
       if (wParam == VK_RETURN && (lParam & (1 << 29)) != 0) {
@@ -74,6 +74,11 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
       }
       break;  // Alt+F4 goes on to DefWindowProc: a WM_CLOSE
+    case WM_SYSCOMMAND:
+      // Alt alone (or F10) would open the window menu and hold the program in its loop until
+      // the next key: the toy reads Alt as a key of its own.
+      if ((wParam & 0xFFF0) == SC_KEYMENU) return 0;
+      break;
     case WM_SYSCHAR:
       if (wParam == VK_RETURN) return 0;  // no beep for Alt+Enter
       break;
@@ -162,8 +167,8 @@ Win32State& State() {
 
 std::wstring Wide(const std::string& utf8) {
   if (utf8.empty()) return std::wstring();
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                    nullptr, 0);
+  const int n =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(std::max(n, 0)), L'\0');
   if (n > 0)
     MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
@@ -216,16 +221,16 @@ Area DesktopArea() {
   return Area{r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
-bool OpenWindow(std::uintptr_t id, const std::string& title, bool popUp, bool onTop,
-                bool visible, const Area& place, std::string& why) {
+bool OpenWindow(std::uintptr_t id, const std::string& title, bool popUp, bool onTop, bool visible,
+                const Area& place, std::string& why) {
   if (!RegisterToyClass(why)) return false;
   const Area desktop = DesktopArea();
   const DWORD style = popUp ? WS_POPUP : WS_OVERLAPPEDWINDOW;
   const DWORD exStyle = onTop ? WS_EX_TOPMOST : 0;
-  HWND hwnd = CreateWindowExW(exStyle, kClassName, Wide(title).c_str(), style,
-                              desktop.x + place.x, desktop.y + place.y, std::max(1, place.width),
-                              std::max(1, place.height), nullptr, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
+  HWND hwnd =
+      CreateWindowExW(exStyle, kClassName, Wide(title).c_str(), style, desktop.x + place.x,
+                      desktop.y + place.y, std::max(1, place.width), std::max(1, place.height),
+                      nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (hwnd == nullptr) {
     why = "CreateWindowEx failed (error " + std::to_string(GetLastError()) + ")";
     return false;
