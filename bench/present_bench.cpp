@@ -37,6 +37,7 @@
 #include "palette_table.h"
 #include "random_source.h"
 #include "shell_state.h"
+#include "sprayer.h"
 #include "win/kernel.h"
 #include "x_sync.h"
 
@@ -58,23 +59,7 @@ double CpuSeconds() {
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// The brush's frame without its pauses: 32 pixels in the 8 x 8 box around a point that walks right
-// one pixel a frame, in the grey ramp.
-class Sprayer {
- public:
-  void Spray(BYTE* pixels, int pitch) {
-    column_ = column_ >= 632 ? 8 : column_ + 1;
-    for (int i = 0; i < 32; ++i) {
-      const int dx = NextRandomOf(state_) % 8, dy = NextRandomOf(state_) % 8;
-      const int shade = NextRandomOf(state_) % 64;
-      pixels[(240 - 4 + dy) * pitch + column_ - 4 + dx] = static_cast<BYTE>(shade);
-    }
-  }
-
- private:
-  int column_ = 320;
-  std::uint32_t state_ = 1;
-};
+using bench::Sprayer;
 
 // Frame times of one run, and what the counters say of them.
 class FrameTimes {

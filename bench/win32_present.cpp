@@ -21,28 +21,14 @@
 #include "main_window.h"
 #include "random_source.h"
 #include "shell_state.h"
+#include "sprayer.h"
 #include "win/kernel.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// 32 pixels in the 8 x 8 box around a point that walks right one pixel a frame.
-class Sprayer {
- public:
-  void Spray(BYTE* pixels, int pitch) {
-    column_ = column_ >= 632 ? 8 : column_ + 1;
-    for (int i = 0; i < 32; ++i) {
-      const int dx = NextRandomOf(state_) % 8, dy = NextRandomOf(state_) % 8;
-      pixels[(240 - 4 + dy) * pitch + column_ - 4 + dx] =
-          static_cast<BYTE>(NextRandomOf(state_) % 64);
-    }
-  }
-
- private:
-  int column_ = 320;
-  std::uint32_t state_ = 1;
-};
+using bench::Sprayer;
 
 void PumpMessages() {
   MSG message;

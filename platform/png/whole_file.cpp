@@ -22,35 +22,17 @@ bool ReadWholeFile(const std::string& path, long long mostBytes, std::vector<uns
   bool ok = fstat(fd, &status) == 0;
   if (!ok) {
     why = std::string("cannot read it: ") + std::strerror(errno);
-  } else if (S_ISDIR(status.st_mode)) {
-    why = "it is a folder, not a picture";
-    ok = false;
-  } else if (S_ISFIFO(status.st_mode)) {
-    why = "it is a pipe (FIFO), not a picture file";
-    ok = false;
-  } else if (!S_ISREG(status.st_mode)) {
-    why = "it is not a regular file";
-    ok = false;
-  } else if (status.st_size > mostBytes) {
-    why = "it is too large for a picture of spray (" + ReadableSize(status.st_size) + "; at most " +
-          ReadableSize(mostBytes) + ")";
-    ok = false;
-  }
-  if (ok) {
-    bytes.resize(static_cast<std::size_t>(status.st_size));
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-      const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        why = std::string("cannot read it: ") + std::strerror(errno);
-        ok = false;
-        break;
-      }
-      if (n == 0) break;  // it shrank meanwhile: what is there is checked as it is
-      got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
+  } else {
+    const FileKind kind = S_ISDIR(status.st_mode)    ? FileKind::kFolder
+                          : S_ISFIFO(status.st_mode) ? FileKind::kPipe
+                          : S_ISREG(status.st_mode)  ? FileKind::kRegular
+                                                     : FileKind::kOther;
+    why = RefusalOf(kind, status.st_size, mostBytes);
+    ok = why.empty() &&
+         ReadUpTo(
+             status.st_size,
+             [fd](unsigned char* to, std::size_t n) -> long long { return read(fd, to, n); }, bytes,
+             why);
   }
   close(fd);
   return ok;

@@ -1,8 +1,8 @@
 // Reading a whole file from anywhere on Windows, through the C runtime; see whole_file.h.
 //
 // The name is opened in binary mode, and its kind and size are asked of the opened file, which
-// is what is read. A named pipe's name opens only where a server waits, and is then no regular
-// file: it is refused as a folder is.
+// is what is read (a folder, which the runtime cannot open, is told by its name first). A named
+// pipe's name opens only where a server waits, and is then no regular file.
 #include <fcntl.h>
 #include <io.h>
 #include <share.h>
@@ -21,7 +21,7 @@ bool ReadWholeFile(const std::string& path, long long mostBytes, std::vector<uns
   const std::filesystem::path name = WindowsPath(path);
   std::error_code error;
   if (std::filesystem::is_directory(name, error)) {
-    why = "it is a folder, not a picture";
+    why = RefusalOf(FileKind::kFolder, 0, mostBytes);
     return false;
   }
   int fd = -1;
@@ -33,33 +33,17 @@ bool ReadWholeFile(const std::string& path, long long mostBytes, std::vector<uns
   bool ok = _fstat64(fd, &status) == 0;
   if (!ok) {
     why = std::string("cannot read it: ") + std::strerror(errno);
-  } else if ((status.st_mode & _S_IFMT) == _S_IFIFO) {
-    why = "it is a pipe, not a picture file";
-    ok = false;
-  } else if ((status.st_mode & _S_IFMT) != _S_IFREG) {
-    why = "it is not a regular file";
-    ok = false;
-  } else if (status.st_size > mostBytes) {
-    why = "it is too large for a picture of spray (" + ReadableSize(status.st_size) + "; at most " +
-          ReadableSize(mostBytes) + ")";
-    ok = false;
-  }
-  if (ok) {
-    bytes.resize(static_cast<std::size_t>(status.st_size));
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-      const std::size_t left = bytes.size() - got;
-      const int n = _read(fd, bytes.data() + got,
-                          left > (1u << 30) ? (1u << 30) : static_cast<unsigned>(left));
-      if (n < 0) {
-        why = std::string("cannot read it: ") + std::strerror(errno);
-        ok = false;
-        break;
-      }
-      if (n == 0) break;  // it shrank meanwhile: what is there is checked as it is
-      got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
+  } else {
+    const int type = status.st_mode & _S_IFMT;
+    const FileKind kind = type == _S_IFIFO   ? FileKind::kPipe
+                          : type == _S_IFREG ? FileKind::kRegular
+                                             : FileKind::kOther;
+    why = RefusalOf(kind, status.st_size, mostBytes);
+    // _read takes at most an int's worth at a time.
+    auto readSome = [fd](unsigned char* to, std::size_t n) -> long long {
+      return _read(fd, to, static_cast<unsigned>(n > (1u << 30) ? (1u << 30) : n));
+    };
+    ok = why.empty() && ReadUpTo(status.st_size, readSome, bytes, why);
   }
   _close(fd);
   return ok;
