@@ -74,7 +74,7 @@ write_source_entries() {
 own_apt() {
   apt-get -o Dir::Etc::SourceList="$apt_dir/sources.list" \
     -o Dir::Etc::SourceParts="$apt_dir/sources.list.d" -o Dir::State::Lists="$apt_dir/lists" \
-    -o Dir::Cache="$apt_dir/cache" -o Debug::NoLocking=1 -o APT::Sandbox::User=root "$@"
+    -o Dir::Cache="$apt_dir/cache" -o Debug::NoLocking=1 -o APT::Sandbox::User="$(id -un)" "$@"
 }
 
 # Unpacks the source package into $sources/NAME (once).
