@@ -2,7 +2,8 @@
 # picture doubled and centred with black around it; arrows and C paint what the headless device
 # paints for the same keys (F12's picture, replayed by the Linux spray-picture, is the same file
 # byte for byte, and the screen shows it); Alt+Enter's window with a title bar and back; Escape,
-# Alt+F4, the close button of --window's window and the end of the session end it with 0; the
+# Alt+F4, the close button of --window's window and the end of the session end it with 0;
+# --scale and --fit put the picture where the layout says; the window has the toy's icon; the
 # options answer on the console; a picture the Linux spray-picture made replays in
 # spray-picture.exe to the same pixels.
 #
@@ -82,9 +83,11 @@ wait_end() {
   spray=""
   [ "$code" -eq 0 ] || fail "$1 ended with $code, not 0"
 }
-# Black outside the 1280 x 960 picture at 320, 60.
+# Black outside the picture: W x H at X, Y (by default 1280 x 960 at 320, 60).
 black_around() {
-  [ "$(convert "$work/$1.png" -fill black -draw 'rectangle 320,60 1599,1019' -format '%[fx:maxima]' info:)" = 0 ]
+  local w=${2:-1280} h=${3:-960} x=${4:-320} y=${5:-60}
+  [ "$(convert "$work/$1.png" -fill black -draw "rectangle $x,$y $((x + w - 1)),$((y + h - 1))" \
+    -format '%[fx:maxima]' info:)" = 0 ]
 }
 # Every 2 x 2 block of the picture area is one colour.
 blocks_of_two() {
@@ -188,6 +191,22 @@ xdotool keydown alt keydown F4
 sleep 0.2
 xdotool keyup F4 keyup alt
 wait_end Alt+F4
+
+# --- --scale and --fit: where the picture goes, and the window's icon ---------------------------
+start_spray --scale=1
+black_around start 640 480 640 300 || fail "--scale=1 is not 640 x 480 at 640, 300"
+icon=$(xprop -id "$(xdotool search --name "You can't See This!" | head -1)" _NET_WM_ICON)
+[[ "$icon" == *"Icon ("* ]] || fail "the window has no icon: $icon"
+hold Escape 0.2
+wait_end "Escape with --scale=1"
+start_spray --fit
+black_around start 1440 1080 240 0 || fail "--fit is not 1440 x 1080 at 240, 0"
+read -r w h x y <<<"$(paint_box "$work/start.png")"
+# The start paint is around the picture's centre, enlarged 2.25 times: 960, 540.
+[ "$x" -le 960 ] && [ $((x + w)) -ge 960 ] && [ "$y" -le 540 ] && [ $((y + h)) -ge 540 ] ||
+  fail "--fit's start paint is ${w}x$h at $x, $y, not around 960, 540"
+hold Escape 0.2
+wait_end "Escape with --fit"
 
 # --- --window, and its close button -------------------------------------------------------------
 start_spray --window
