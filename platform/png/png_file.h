@@ -7,7 +7,8 @@
 // unnamed files, the picture goes to a hidden temporary file (".spray-XXXXXX.part") that is
 // renamed once flushed; there a process killed part-way can leave that hidden file, and the next
 // save into the folder removes such files once they are a day old. A replaced picture always
-// takes the hidden temporary file (a link cannot replace).
+// takes the hidden temporary file (a link cannot replace). On Windows (png_file_windows.cpp) the
+// hidden temporary file always serves, named by a move that never replaces a file.
 #pragma once
 
 #include <ctime>
