@@ -71,7 +71,28 @@ start_spray() {
     [ $SECONDS -lt $deadline ] || fail "no picture within 30 s"
     sleep 0.1
   done
-  sleep 0.3 # the window has the keyboard by now
+  # Keys go to the window with the X server's focus: Wine gives it to the toy's window.
+  deadline=$((SECONDS + 10))
+  until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(toy_window)" ]; do
+    [ $SECONDS -lt $deadline ] || fail "the toy's window never got the keyboard"
+    sleep 0.05
+  done
+}
+toy_window() { xdotool search --name "You can't See This!" 2>/dev/null | head -1; }
+# Takes screenshot NAME until CHECK NAME holds, for 15 s at most; else fails with WHY.
+until_shot() {
+  local name=$1 why=$2 check=$3 deadline=$((SECONDS + 15))
+  until shot "$name" && "$check" "$name"; do
+    [ $SECONDS -lt $deadline ] || fail "$why"
+    sleep 0.1
+  done
+}
+framed() { ! black_around "$1"; }
+full_screen_doubled() { black_around "$1" && blocks_of_two "$1"; }
+alt_with() {
+  xdotool keydown alt keydown "$1"
+  sleep 0.2
+  xdotool keyup "$1" keyup alt
 }
 wait_end() {
   local deadline=$((SECONDS + 15)) code=0
@@ -152,23 +173,15 @@ colours=$(convert "$work/saved.png" -format %c histogram:info:)
 grep -Eqv '\( *([0-9]+), *\1, *\1\)' <<<"$colours" || fail "C did not step to another colour ramp"
 
 # --- Alt+Enter and back -------------------------------------------------------------------------
-xdotool keydown alt keydown Return
-sleep 0.2
-xdotool keyup Return keyup alt
-sleep 1
-shot windowed
-! black_around windowed || fail "Alt+Enter showed no window with a frame"
+alt_with Return
+until_shot windowed "Alt+Enter showed no window with a frame" framed
 # Alt alone in the window, then back to full screen: the arrows still paint (below). (Wine holds
 # no program in the window menu's loop either way: that the device keeps Alt from opening it is
 # not seen here.)
 hold Alt_L 0.1
-xdotool keydown alt keydown Return
-sleep 0.2
-xdotool keyup Return keyup alt
-sleep 1
-shot back
-black_around back || fail "the second Alt+Enter did not cover the screen again"
-blocks_of_two back || fail "back in full screen, the picture is not in 2 x 2 blocks"
+alt_with Return
+until_shot back "the second Alt+Enter did not cover the screen again in 2 x 2 blocks" \
+  full_screen_doubled
 
 hold Right 0.5
 hold F12 0.15
@@ -187,15 +200,13 @@ rm -f "$first" "$second" "$third" # from the user's Pictures folder (the prefix'
 
 # --- Alt+F4 -------------------------------------------------------------------------------------
 start_spray
-xdotool keydown alt keydown F4
-sleep 0.2
-xdotool keyup F4 keyup alt
+alt_with F4
 wait_end Alt+F4
 
 # --- --scale and --fit: where the picture goes, and the window's icon ---------------------------
 start_spray --scale=1
 black_around start 640 480 640 300 || fail "--scale=1 is not 640 x 480 at 640, 300"
-icon=$(xprop -id "$(xdotool search --name "You can't See This!" | head -1)" _NET_WM_ICON)
+icon=$(xprop -id "$(toy_window)" _NET_WM_ICON)
 [[ "$icon" == *"Icon ("* ]] || fail "the window has no icon: $icon"
 hold Escape 0.2
 wait_end "Escape with --scale=1"
@@ -210,9 +221,8 @@ wait_end "Escape with --fit"
 
 # --- --window, and its close button -------------------------------------------------------------
 start_spray --window
-shot in-window
-! black_around in-window || fail "--window started without a window's frame"
-read -r x y w _ <<<"$(xdotool search --name "You can't See This!" getwindowgeometry --shell |
+framed start || fail "--window started without a window's frame"
+read -r x y w _ <<<"$(xdotool getwindowgeometry --shell "$(toy_window)" |
   awk -F= '/^X=/ { x = $2 } /^Y=/ { y = $2 } /^WIDTH=/ { w = $2 } END { print x, y, w }')"
 [ -n "$x" ] || fail "no window of spray's on the X server"
 # Wine draws the frame (no window manager): the close button is the caption's last, at its right.
