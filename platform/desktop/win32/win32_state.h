@@ -32,6 +32,11 @@ struct Dib {
 };
 
 struct Win32State {
+  // The program's desktop, chosen once (the pointer may move on between the program's question
+  // of its size and its window): until the display changes.
+  bool desktopKnown = false;
+  Area desktop;
+
   std::vector<OpenedWindow> windows;
   bool pointerVisible = true;
 

@@ -93,6 +93,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       }
       break;
     case WM_DISPLAYCHANGE:
+      s.desktopKnown = false;
       if (s.screenTaken && !s.inWindow && hwnd == PresentedWindow()) CoverMonitor(hwnd);
       return 0;
     case WM_DPICHANGED:
@@ -213,12 +214,18 @@ void Report(Happening happening, HWND hwnd) {
 }
 
 Area DesktopArea() {
+  auto& s = State();
+  if (s.desktopKnown) return s.desktop;
   MONITORINFO info{};
   info.cbSize = sizeof info;
-  if (!GetMonitorInfoW(ChosenMonitor(), &info))
-    return Area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  const RECT& r = info.rcMonitor;
-  return Area{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  if (GetMonitorInfoW(ChosenMonitor(), &info)) {
+    const RECT& r = info.rcMonitor;
+    s.desktop = Area{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  } else {
+    s.desktop = Area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  }
+  s.desktopKnown = true;
+  return s.desktop;
 }
 
 bool OpenWindow(std::uintptr_t id, const std::string& title, bool popUp, bool onTop, bool visible,
