@@ -22,8 +22,10 @@ class WaylandWindowSystem final : public WindowSystem {
       why = std::string("the Wayland window has no shared-memory buffer: ") + SDL_GetError();
       return nullptr;
     }
+    // Opaque ARGB8888: mutter 43 keeps a copy of every XRGB8888 buffer committed, never given
+    // back, so its memory grew by a window-sized buffer a frame.
     const SDL_PixelFormat* f = own->format;
-    channels = picture::ChannelMasks{f->Rmask, f->Gmask, f->Bmask};
+    channels = picture::ChannelMasks{f->Rmask, f->Gmask, f->Bmask, f->Amask};
     return own;
   }
 
