@@ -66,7 +66,15 @@ class WaylandWindowSystem final : public WindowSystem {
   void FullScreenFromTheStart(SDL_Window* window) override {
     // With one output, SDL's own request, made before the window is first committed, names the
     // only output there is.
-    if (SDL_GetNumVideoDisplays() == 1) return WindowSystem::FullScreenFromTheStart(window);
+    // It counts as full screen from then on, so that taking the screen asks no second time: sway
+    // 1.7 waits for a commit with the serial of the configure that answers its first request,
+    // and a second request's later configure, acked first, made it wait out its 200 ms timeout
+    // before the first frame was shown.
+    if (SDL_GetNumVideoDisplays() == 1) {
+      WindowSystem::FullScreenFromTheStart(window);
+      fullScreenWindow_ = window;
+      return;
+    }
     pendingFullScreen_ = window;
   }
 
