@@ -1,7 +1,9 @@
 // spray --replay and spray-picture --replay refuse every file whose recording cannot be replayed
 // with one line naming the file and what is wrong, and exit 2 before any window opens: they run
 // with no display named, so a program that went on to open one would end with 1 instead.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,7 +12,9 @@
 #include <string>
 
 #include "bad_recordings.h"
+#include "limit_recordings.h"
 #include "png_picture.h"
+#include "recording_file.h"
 
 namespace {
 
@@ -86,6 +90,163 @@ TEST_F(ReplayFileTest, WrongReplayOptionsAreBadUsage) {
     const ProgramRun run = RunWithoutDisplay(SPRAY_PROGRAM, c.arguments, folder_);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.line);
+  }
+}
+
+// Both programs take a file at each limit of what a recording may hold and refuse one just past
+// it in one line with the limit; the picture spray-picture makes of a file at a limit carries
+// the same recording.
+TEST_F(ReplayFileTest, BothProgramsTakeAFileAtEachLimitAndRefuseOneJustPast) {
+  for (const limit_recordings::LimitFile& limit : limit_recordings::Files()) {
+    SCOPED_TRACE(limit.what);
+    const std::string path = folder_ + "/limit.png", out = folder_ + "/replayed.png";
+    std::filesystem::remove(out);
+    bad_recordings::WritePicture(path, limit.text.c_str());
+    const ProgramRun spray = RunWithoutDisplay(SPRAY_PROGRAM, {"--replay=" + path}, folder_);
+    const ProgramRun tool =
+        RunWithoutDisplay(SPRAY_PICTURE, {"--replay=" + path, "--out=" + out}, folder_);
+    if (!limit.reason.empty()) {
+      EXPECT_EQ(spray.exitCode, 2);
+      EXPECT_EQ(spray.err, "spray: " + path + ": " + limit.reason + "\n");
+      EXPECT_EQ(tool.exitCode, 2);
+      EXPECT_EQ(tool.err, "spray-picture: " + path + ": " + limit.reason + "\n");
+      EXPECT_FALSE(std::filesystem::exists(out));
+      continue;
+    }
+    EXPECT_EQ(spray.exitCode, 1) << "refused as a plain start without a display: " << spray.err;
+    EXPECT_NE(spray.err.find("no display to open"), std::string::npos) << spray.err;
+    EXPECT_EQ(tool.exitCode, 0) << tool.err;
+    platform::record::KeyRecording again;
+    std::string why;
+    EXPECT_TRUE(platform::LoadRecording(out, again, why)) << why;
+    EXPECT_TRUE(platform::record::RecordingText(again) == limit.text);
+  }
+}
+
+// The largest resident memory of spray-picture with these arguments, in KiB; its exit code and
+// what it wrote on stderr in `run`.
+long PeakKilobytes(const std::vector<std::string>& arguments, const std::string& folder,
+                   ProgramRun& run) {
+  const std::string err = folder + "/err";
+  const pid_t child = fork();
+  if (child == 0) {
+    const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fd, 2);
+    std::vector<char*> argv{const_cast<char*>(SPRAY_PICTURE)};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(SPRAY_PICTURE, argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.err = bad_recordings::Read(err);
+  return usage.ru_maxrss;
+}
+
+// A picture whose recording chunk holds `bytes` bytes of `pattern` over and over, deflated in
+// pieces (so neither this test nor the file holds them whole).
+void WriteBomb(const std::string& path, const std::string& pattern, std::uint64_t bytes) {
+  std::string piece;
+  while (piece.size() < 64 * 1024) piece += pattern;
+  z_stream zs{};
+  deflateInit(&zs, 9);
+  std::string packed;
+  char buffer[64 * 1024];
+  for (std::uint64_t left = bytes;;) {
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), left));
+    left -= n;
+    zs.next_in = reinterpret_cast<Bytef*>(piece.data());
+    zs.avail_in = static_cast<uInt>(n);
+    int result;
+    do {
+      zs.next_out = reinterpret_cast<Bytef*>(buffer);
+      zs.avail_out = sizeof buffer;
+      result = deflate(&zs, left == 0 ? Z_FINISH : Z_NO_FLUSH);
+      packed.append(buffer, sizeof buffer - zs.avail_out);
+    } while (zs.avail_out == 0 || (left == 0 && result != Z_STREAM_END));
+    if (left == 0) break;
+  }
+  deflateEnd(&zs);
+  bad_recordings::WritePicture(path, bad_recordings::kGoodText);
+  std::string file = bad_recordings::Read(path);
+  const std::size_t at = bad_recordings::ChunkAt(file);
+  const std::string data = "zTXtspray-recording" + std::string(2, '\0') + packed;
+  const std::uint32_t length = static_cast<std::uint32_t>(data.size() - 4);
+  std::string chunk;
+  for (int i = 0; i < 4; ++i) chunk += static_cast<char>((length >> (24 - 8 * i)) & 0xFF);
+  chunk += data + std::string(4, '\0');
+  file.replace(at, 12 + bad_recordings::LengthAt(file, at), chunk);
+  bad_recordings::FixCheckSum(file, at);
+  bad_recordings::Write(path, file);
+}
+
+// A recording that unpacks to 1 GiB, of zeros or of runs as a writer writes them, is refused at
+// the most text a recording may have, with hardly more memory than refusing a file of a few
+// bytes.
+TEST_F(ReplayFileTest, AnInflateBombIsRefusedWithLittleMemory) {
+  const std::string small = folder_ + "/small.png";
+  bad_recordings::Write(small, "not a picture");
+  ProgramRun run;
+  const long baseline =
+      PeakKilobytes({"--replay=" + small, "--out=" + folder_ + "/o.png"}, folder_, run);
+  ASSERT_EQ(run.exitCode, 2) << run.err;
+  for (const std::string& pattern : {std::string(1, '\0'), std::string("1 -\n")}) {
+    SCOPED_TRACE(pattern.size());
+    const std::string bomb = folder_ + "/bomb.png";
+    WriteBomb(bomb, pattern, 1ull << 30);
+    const long peak =
+        PeakKilobytes({"--replay=" + bomb, "--out=" + folder_ + "/o.png"}, folder_, run);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "spray-picture: " + bomb +
+                           ": its recording is too large (more than 16 MiB of text)\n");
+    EXPECT_LT(peak - baseline, 8 * 1024) << peak << " KiB against " << baseline << " KiB";
+  }
+}
+
+// A name with control characters in it (a newline, an escape sequence that retitles the
+// terminal, a tab) shows them written out in every message of both programs.
+TEST_F(ReplayFileTest, EveryMessageWritesOutControlCharacters) {
+  const std::string odd = "odd\n\x1b]0;owned\x07\t";
+  const std::string shown = "odd\\n\\e]0;owned\\x07\\t";
+  const std::string bad = folder_ + "/" + odd + ".png";
+  bad_recordings::Write(bad, "not a picture");
+  const std::string good = folder_ + "/good.png";
+  bad_recordings::WritePicture(good, bad_recordings::kGoodText);
+  const std::string missing = folder_ + "/" + odd + "/x";
+  const struct {
+    const char* program;
+    std::vector<std::string> arguments;
+    std::string line;  // the first line on stderr, or on stdout when it says nothing on stderr
+  } cases[] = {
+      {SPRAY_PROGRAM, {"--replay=" + bad}, "spray: " + folder_ + "/" + shown + ".png: "},
+      {SPRAY_PICTURE,
+       {"--replay=" + bad, "--out=x.png"},
+       "spray-picture: " + folder_ + "/" + shown + ".png: "},
+      {SPRAY_PICTURE,
+       {"--replay=" + good, "--" + odd + "=1"},
+       "spray-picture: unknown option '--" + shown + "'"},
+      {SPRAY_PICTURE, {"--replay=" + good, "--" + odd}, "spray-picture: '--" + shown + "' is no"},
+      {SPRAY_PICTURE,
+       {"--replay=" + good, "--out=" + missing + ".png"},
+       "spray-picture: cannot write " + folder_ + "/" + shown + "/x.png: "},
+      {SPRAY_PICTURE,
+       {"--replay=" + good, "--timelapse=" + missing + ".gif"},
+       "spray-picture: cannot create a file for " + folder_ + "/" + shown + "/x.gif: "},
+      {SPRAY_PICTURE, {missing + ".png"}, "spray-picture: cannot write " + folder_ + "/" + shown},
+      {SPRAY_PICTURE,
+       {folder_ + "/" + odd + ".out.png"},
+       folder_ + "/" + shown + ".out.png: 640 x 480, "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ProgramRun run = RunWithoutDisplay(c.program, c.arguments, folder_);
+    const std::string& said = run.err.empty() ? run.out : run.err;
+    EXPECT_EQ(said.substr(0, c.line.size()), c.line) << said;
+    const std::string first = said.substr(0, said.find('\n'));
+    for (const char ch : first) EXPECT_FALSE(ch >= 0 && ch < 0x20) << said;
   }
 }
 
