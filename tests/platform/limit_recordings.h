@@ -1,8 +1,13 @@
 // Picture files whose recording is at one of the limits of what a recording may hold
 // (record/key_recording.h), and just past it: at the limit a reader takes it, past it refuses it
-// with the reason given. For the tests of the reader and of the programs that replay.
+// with the reason given; and inflate bombs. For the tests of the reader and of the programs that
+// replay, and for their benchmark.
 #pragma once
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -73,6 +78,58 @@ inline std::vector<LimitFile> Files() {
       {"a byte more", TextOfBytes(record::kMostTextBytes + 1),
        "its recording is too large (more than 16 MiB of text)"},
   };
+}
+
+// Inflate bombs: recordings that unpack to 1 GiB, of zeros, and of runs as a writer writes
+// them after a good start (which pass the most runs before the most text).
+struct Bomb {
+  const char* what;
+  std::string start, pattern;  // the text: `start`, then `pattern` over and over
+};
+constexpr std::uint64_t kBombBytes = 1ull << 30;
+inline std::vector<Bomb> Bombs() {
+  return {{"1 GiB of zeros", "", std::string(1, '\0')},
+          {"1 GiB of runs", "spray recording 1\nframes 25000000\n", "1 -\n"}};
+}
+
+// A picture whose recording chunk holds the bomb's kBombBytes of text, deflated in pieces (so
+// neither its maker nor the file holds them whole).
+inline void WriteBomb(const std::string& path, const Bomb& bomb) {
+  std::string piece;
+  while (piece.size() < 64 * 1024) piece += bomb.pattern;
+  z_stream zs{};
+  deflateInit(&zs, 9);
+  std::string packed;
+  const auto feed = [&](const std::string& bytes, std::size_t n, bool last) {
+    char buffer[64 * 1024];
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    zs.avail_in = static_cast<uInt>(n);
+    int result;
+    do {
+      zs.next_out = reinterpret_cast<Bytef*>(buffer);
+      zs.avail_out = sizeof buffer;
+      result = deflate(&zs, last ? Z_FINISH : Z_NO_FLUSH);
+      packed.append(buffer, sizeof buffer - zs.avail_out);
+    } while (zs.avail_out == 0 || (last && result != Z_STREAM_END));
+  };
+  feed(bomb.start, bomb.start.size(), false);
+  for (std::uint64_t left = kBombBytes - bomb.start.size(); left > 0;) {
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), left));
+    left -= n;
+    feed(piece, n, left == 0);
+  }
+  deflateEnd(&zs);
+  bad_recordings::WritePicture(path, bad_recordings::kGoodText);
+  std::string file = bad_recordings::Read(path);
+  const std::size_t at = bad_recordings::ChunkAt(file);
+  const std::string data = "zTXtspray-recording" + std::string(2, '\0') + packed;
+  const std::uint32_t length = static_cast<std::uint32_t>(data.size() - 4);
+  std::string chunk;
+  for (int i = 0; i < 4; ++i) chunk += static_cast<char>((length >> (24 - 8 * i)) & 0xFF);
+  chunk += data + std::string(4, '\0');
+  file.replace(at, 12 + bad_recordings::LengthAt(file, at), chunk);
+  bad_recordings::FixCheckSum(file, at);
+  bad_recordings::Write(path, file);
 }
 
 }  // namespace limit_recordings

@@ -13,6 +13,7 @@
 
 #include "bad_recordings.h"
 #include "limit_recordings.h"
+#include "measured_run.h"
 #include "png_picture.h"
 #include "recording_file.h"
 
@@ -123,86 +124,27 @@ TEST_F(ReplayFileTest, BothProgramsTakeAFileAtEachLimitAndRefuseOneJustPast) {
   }
 }
 
-// The largest resident memory of spray-picture with these arguments, in KiB; its exit code and
-// what it wrote on stderr in `run`.
-long PeakKilobytes(const std::vector<std::string>& arguments, const std::string& folder,
-                   ProgramRun& run) {
-  const std::string err = folder + "/err";
-  const pid_t child = fork();
-  if (child == 0) {
-    const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(fd, 2);
-    std::vector<char*> argv{const_cast<char*>(SPRAY_PICTURE)};
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(SPRAY_PICTURE, argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.err = bad_recordings::Read(err);
-  return usage.ru_maxrss;
-}
-
-// A picture whose recording chunk holds `bytes` bytes of `pattern` over and over, deflated in
-// pieces (so neither this test nor the file holds them whole).
-void WriteBomb(const std::string& path, const std::string& pattern, std::uint64_t bytes) {
-  std::string piece;
-  while (piece.size() < 64 * 1024) piece += pattern;
-  z_stream zs{};
-  deflateInit(&zs, 9);
-  std::string packed;
-  char buffer[64 * 1024];
-  for (std::uint64_t left = bytes;;) {
-    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), left));
-    left -= n;
-    zs.next_in = reinterpret_cast<Bytef*>(piece.data());
-    zs.avail_in = static_cast<uInt>(n);
-    int result;
-    do {
-      zs.next_out = reinterpret_cast<Bytef*>(buffer);
-      zs.avail_out = sizeof buffer;
-      result = deflate(&zs, left == 0 ? Z_FINISH : Z_NO_FLUSH);
-      packed.append(buffer, sizeof buffer - zs.avail_out);
-    } while (zs.avail_out == 0 || (left == 0 && result != Z_STREAM_END));
-    if (left == 0) break;
-  }
-  deflateEnd(&zs);
-  bad_recordings::WritePicture(path, bad_recordings::kGoodText);
-  std::string file = bad_recordings::Read(path);
-  const std::size_t at = bad_recordings::ChunkAt(file);
-  const std::string data = "zTXtspray-recording" + std::string(2, '\0') + packed;
-  const std::uint32_t length = static_cast<std::uint32_t>(data.size() - 4);
-  std::string chunk;
-  for (int i = 0; i < 4; ++i) chunk += static_cast<char>((length >> (24 - 8 * i)) & 0xFF);
-  chunk += data + std::string(4, '\0');
-  file.replace(at, 12 + bad_recordings::LengthAt(file, at), chunk);
-  bad_recordings::FixCheckSum(file, at);
-  bad_recordings::Write(path, file);
-}
-
 // A recording that unpacks to 1 GiB, of zeros or of runs as a writer writes them, is refused at
-// the most text a recording may have, with hardly more memory than refusing a file of a few
-// bytes.
+// the most text a recording may have, with no more memory beside what refusing a file of a few
+// bytes takes than the most runs a recording may hold (8 MB; more under the sanitizers, which
+// keep freed memory a while): before, it took 530 MB.
 TEST_F(ReplayFileTest, AnInflateBombIsRefusedWithLittleMemory) {
-  const std::string small = folder_ + "/small.png";
+  const std::string small = folder_ + "/small.png", err = folder_ + "/err";
   bad_recordings::Write(small, "not a picture");
-  ProgramRun run;
-  const long baseline =
-      PeakKilobytes({"--replay=" + small, "--out=" + folder_ + "/o.png"}, folder_, run);
-  ASSERT_EQ(run.exitCode, 2) << run.err;
-  for (const std::string& pattern : {std::string(1, '\0'), std::string("1 -\n")}) {
-    SCOPED_TRACE(pattern.size());
+  const measured_run::Run refused =
+      measured_run::Measure(PEAK_RSS, SPRAY_PICTURE, {"--replay=" + small, "--out=x.png"}, err);
+  ASSERT_EQ(refused.exitCode, 2) << refused.err;
+  for (const limit_recordings::Bomb& kind : limit_recordings::Bombs()) {
+    SCOPED_TRACE(kind.what);
     const std::string bomb = folder_ + "/bomb.png";
-    WriteBomb(bomb, pattern, 1ull << 30);
-    const long peak =
-        PeakKilobytes({"--replay=" + bomb, "--out=" + folder_ + "/o.png"}, folder_, run);
+    limit_recordings::WriteBomb(bomb, kind);
+    const measured_run::Run run =
+        measured_run::Measure(PEAK_RSS, SPRAY_PICTURE, {"--replay=" + bomb, "--out=x.png"}, err);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err, "spray-picture: " + bomb +
                            ": its recording is too large (more than 16 MiB of text)\n");
-    EXPECT_LT(peak - baseline, 8 * 1024) << peak << " KiB against " << baseline << " KiB";
+    EXPECT_LT(run.peakKilobytes - refused.peakKilobytes, 16 * 1024)
+        << run.peakKilobytes << " KiB against " << refused.peakKilobytes << " KiB";
   }
 }
 
