@@ -125,14 +125,15 @@ TEST_F(ReplayFileTest, BothProgramsTakeAFileAtEachLimitAndRefuseOneJustPast) {
 }
 
 // A recording that unpacks to 1 GiB, of zeros or of runs as a writer writes them, is refused at
-// the most text a recording may have, with no more memory beside what refusing a file of a few
-// bytes takes than the most runs a recording may hold (8 MB; more under the sanitizers, which
-// keep freed memory a while): before, it took 530 MB.
+// the most text a recording may have, with no more memory than a file that holds the most runs a
+// recording may hold and one more (8 MB of runs) takes to refuse: before, it took 530 MB.
 TEST_F(ReplayFileTest, AnInflateBombIsRefusedWithLittleMemory) {
-  const std::string small = folder_ + "/small.png", err = folder_ + "/err";
-  bad_recordings::Write(small, "not a picture");
+  const std::string most = folder_ + "/most.png", err = folder_ + "/err";
+  const auto none = [](std::size_t) { return std::string("-"); };
+  bad_recordings::WritePicture(
+      most, limit_recordings::RunsText(platform::record::kMostRuns + 1, none).c_str());
   const measured_run::Run refused =
-      measured_run::Measure(PEAK_RSS, SPRAY_PICTURE, {"--replay=" + small, "--out=x.png"}, err);
+      measured_run::Measure(PEAK_RSS, SPRAY_PICTURE, {"--replay=" + most, "--out=x.png"}, err);
   ASSERT_EQ(refused.exitCode, 2) << refused.err;
   for (const limit_recordings::Bomb& kind : limit_recordings::Bombs()) {
     SCOPED_TRACE(kind.what);
@@ -143,7 +144,7 @@ TEST_F(ReplayFileTest, AnInflateBombIsRefusedWithLittleMemory) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err, "spray-picture: " + bomb +
                            ": its recording is too large (more than 16 MiB of text)\n");
-    EXPECT_LT(run.peakKilobytes - refused.peakKilobytes, 16 * 1024)
+    EXPECT_LT(run.peakKilobytes, refused.peakKilobytes + 2 * 1024)
         << run.peakKilobytes << " KiB against " << refused.peakKilobytes << " KiB";
   }
 }
