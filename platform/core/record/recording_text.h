@@ -9,8 +9,8 @@
 // Every line ends with a newline; nothing follows "end".
 //
 // A text is read in pieces as it is unpacked (RecordingReader), so that a reader never holds more
-// of it than a line, and it stops at the first limit passed (key_recording.h): what a text costs
-// is what its recording keeps.
+// of it than a line; it keeps no run past the first fault or limit passed (key_recording.h) and
+// wants no piece past the most text: what a text costs is what its recording keeps.
 #pragma once
 
 #include <cstdint>
