@@ -34,6 +34,7 @@ namespace {
 
 constexpr int kFrameMs = 14;
 constexpr int kMostBuffers = 3;
+constexpr std::uint32_t kOpaqueBlack = 0xff000000u;  // ARGB8888
 
 struct Buffer {
   wl_buffer* buffer = nullptr;
@@ -143,10 +144,12 @@ bool AddBuffer(Client& c) {
   }
   wl_shm_pool* pool = wl_shm_create_pool(c.shm, fd, static_cast<int32_t>(bytes));
   Buffer& b = c.buffers[c.count++];
-  b.buffer = wl_shm_pool_create_buffer(pool, 0, c.width, c.height, stride, WL_SHM_FORMAT_XRGB8888);
+  // Opaque ARGB8888, as the toy sends: mutter 43 keeps a copy of every XRGB8888 buffer.
+  b.buffer = wl_shm_pool_create_buffer(pool, 0, c.width, c.height, stride, WL_SHM_FORMAT_ARGB8888);
   wl_shm_pool_destroy(pool);
   close(fd);
-  b.pixels = static_cast<std::uint32_t*>(memory);  // black: a new file is zeros
+  b.pixels = static_cast<std::uint32_t*>(memory);
+  std::fill(b.pixels, b.pixels + bytes / 4, kOpaqueBlack);
   b.bytes = bytes;
   wl_buffer_add_listener(b.buffer, &kBufferListener, &b);
   return true;
@@ -174,7 +177,7 @@ void WriteBox(const Client& c, Buffer& b, int frame, int x0, int y0, int n) {
   for (int y = y0; y < y0 + n; ++y)
     for (int x = x0; x < x0 + n; ++x)
       b.pixels[static_cast<std::size_t>(y) * c.width + x] =
-          0x00040404u * static_cast<std::uint32_t>((frame + x * 7 + y * 13) % 64);
+          kOpaqueBlack | 0x00040404u * static_cast<std::uint32_t>((frame + x * 7 + y * 13) % 64);
 }
 
 // Every object of ours destroyed, then the connection closed.

@@ -18,7 +18,7 @@ dir=$root/build/bench
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DSPRAY_TESTS=OFF >/dev/null
 cmake --build "$dir" -j "$(nproc)" \
   --target brush_bench present_bench spray_measure minimal_sdl wayland_measure wayland_reference spray \
-  recording_bench spray-picture >/dev/null
+  recording_bench spray-picture replay_cost peak_rss >/dev/null
 results=$dir/results
 rm -rf "$results"
 mkdir -p "$results"
@@ -48,6 +48,13 @@ cmp -s "$results/hour.png" "$results/hour-again.png" || fail "the hour's replay 
 timelapse_s=$(seconds_of "$dir/tools/spray-picture" --replay="$results/five-minutes.png" \
   --timelapse="$results/five-minutes.gif")
 timelapse_mb=$(awk -v b="$(stat -c %s "$results/five-minutes.gif")" 'BEGIN { print b / 1e6 }')
+# What replaying costs for files at and past each limit of a recording, the largest file taken
+# and 1 GiB inflate bombs, each measured from outside (bench/replay_cost.cpp).
+mkdir -p "$results/replay-cost"
+"$dir/bench/replay_cost" "$dir/bench/peak_rss" "$dir/tools/spray-picture" "$results/replay-cost" \
+  >"$results/replay-cost.txt" || fail "replay_cost: $(cat "$results/replay-cost.txt")"
+cost() { awk -v k="$1" -v f="$2" '$1 == k && $f > m { m = $f } END { print m }' \
+  "$results/replay-cost.txt"; }
 
 for size in 640x480 1920x1080; do
   echo "present benchmarks at $size (Xvfb) ..." >&2
@@ -174,6 +181,12 @@ row "recording of an hour, keys changing every 0.5 s: runs" "$(recording hour_ru
 row "the same: in memory" "$(recording hour_memory_kb)" KB "<= 1024"
 row "the same: in the PNG (the chunk)" "$(recording hour_png_chunk_kb)" KB "<= 100"
 row "spray-picture --replay of the hour, exec to exit" "$replay_s" s "<= 2"
+row "spray-picture --replay, the largest file taken: exec to exit" "$(cost largest 3)" s "<= 10"
+row "the same: peak memory" "$(cost largest 5)" MB "<= 64"
+row "spray-picture --replay, files at and past each limit: peak memory" "$(cost limit 5)" MB \
+  "<= 64"
+row "refusing a 1 GiB inflate bomb (zeros; runs): peak memory" "$(cost bomb 5)" MB "<= 16"
+row "the same: exec to exit" "$(cost bomb 3)" s "<= 0.2"
 row "20 s time-lapse of a 5-minute session: size" "$timelapse_mb" MB "<= 3"
 row "the same: made in (exec to exit)" "$timelapse_s" s "<= 5"
 for size in 640x480 1920x1080; do

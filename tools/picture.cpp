@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "headless/controls.h"
+#include "printable.h"
 #include "replay_run.h"
 #include "win/input.h"
 #include "win/kernel.h"
@@ -62,8 +63,9 @@ constexpr const char* kUsage =
     "  --timelapse=OUT.gif write an animated GIF of it growing, S seconds (1 to 3600, 20)\n"
     "                      at F frames a second (1 to 50, 25)\n";
 
+// `what` may quote an argument: its control characters are written out (printable.h).
 int BadUsage(const std::string& what) {
-  std::fprintf(stderr, "spray-picture: %s\n%s", what.c_str(), kUsage);
+  std::fprintf(stderr, "spray-picture: %s\n%s", start::Printable(what).c_str(), kUsage);
   return 2;
 }
 
@@ -136,10 +138,10 @@ int main(int argc, char** argv) {
   }
   std::string why;
   if (!headless::WritePng(argv[1], why)) {
-    std::fprintf(stderr, "spray-picture: %s\n", why.c_str());
+    std::fprintf(stderr, "spray-picture: %s\n", start::Printable(why).c_str());
     return 1;
   }
-  std::printf("%s: %d x %d, %ld frames\n", argv[1], headless::ShownWidth(), headless::ShownHeight(),
-              headless::FramesShown());
+  std::printf("%s: %d x %d, %ld frames\n", start::Printable(argv[1]).c_str(),
+              headless::ShownWidth(), headless::ShownHeight(), headless::FramesShown());
   return 0;
 }

@@ -5,6 +5,10 @@
 // start of a frame the time-lapse samples, and for the final picture at the start of the frame
 // after the recording's last (or, when the recording's last frame ends the toy, at that frame's
 // pauses, the last of which shows the final picture).
+//
+// What a replay holds grows with its recording's runs only: the file is read in pieces, and the
+// recording's text for the picture it writes is made again from the runs at the end. File names
+// in its messages have their control characters written out (printable.h).
 #include "replay_run.h"
 
 #include <chrono>
@@ -14,6 +18,7 @@
 
 #include "headless/controls.h"
 #include "png_file.h"
+#include "printable.h"
 #include "record/recording_text.h"
 #include "record/session.h"
 #include "recording_file.h"
@@ -68,12 +73,14 @@ struct Sampling {
 int RunReplay(const ReplayRequest& request) {
   platform::record::KeyRecording recording;
   std::string why;
+  const std::string file = start::Printable(request.recordingFile);
   if (!platform::LoadRecording(request.recordingFile, recording, why)) {
-    std::fprintf(stderr, "spray-picture: %s: %s\n", request.recordingFile.c_str(), why.c_str());
+    std::fprintf(stderr, "spray-picture: %s: %s\n", file.c_str(), why.c_str());
     return 2;
   }
   const std::uint64_t total = recording.Frames();
-  const std::string text = platform::record::RecordingText(recording);
+  // For the picture's text at the end: the replay uses up its own.
+  platform::record::KeyRecording kept = recording;
 
   headless::Reset();
   headless::SetDesktopSize(640, 480);
@@ -134,28 +141,31 @@ int RunReplay(const ReplayRequest& request) {
     std::fprintf(stderr, "spray-picture: the toy ended with status %d\n", status);
     return 1;
   }
-  const std::uint64_t played = platform::record::RecordedSoFar().Frames();
-  if (!reachedEnd && played != total) {
+  const std::uint64_t played = reachedEnd ? total : platform::record::RecordedSoFar().Frames();
+  if (played != total) {
     std::fprintf(stderr, "spray-picture: %s: the toy ended at frame %llu of its recording's %llu\n",
-                 request.recordingFile.c_str(), static_cast<unsigned long long>(played),
+                 file.c_str(), static_cast<unsigned long long>(played),
                  static_cast<unsigned long long>(total));
     return 2;
   }
+  platform::record::ResetRecording();  // the replay's own recording of it, no longer needed
   progress.Done();
   // The final picture is the copy made last; the time-lapse's last frames show it.
   addSamplesAt(total);
   if (gif != nullptr && !failed && !gif->Finish(why)) failed = true;
   if (failed) {
-    std::fprintf(stderr, "spray-picture: %s\n", why.c_str());
+    std::fprintf(stderr, "spray-picture: %s\n", start::Printable(why).c_str());
     return 1;
   }
   if (!request.pictureOut.empty()) {
+    const std::string text = platform::record::RecordingText(kept);
+    kept = platform::record::KeyRecording{};
     const std::vector<BYTE> pixels = headless::ShownPixels();
     const auto palette = headless::ShownPalette();
     const platform::IndexedPicture picture{headless::ShownWidth(), headless::ShownHeight(),
                                            pixels.data(), palette.data(), text.c_str()};
     if (!platform::ReplacePngFile(request.pictureOut, picture, why)) {
-      std::fprintf(stderr, "spray-picture: %s\n", why.c_str());
+      std::fprintf(stderr, "spray-picture: %s\n", start::Printable(why).c_str());
       return 1;
     }
   }

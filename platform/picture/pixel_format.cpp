@@ -21,7 +21,7 @@ std::uint32_t Channel(std::uint32_t mask, std::uint8_t value) {
 
 std::uint32_t PixelValue(const ChannelMasks& masks, std::uint8_t r, std::uint8_t g,
                          std::uint8_t b) {
-  return Channel(masks.red, r) | Channel(masks.green, g) | Channel(masks.blue, b);
+  return Channel(masks.red, r) | Channel(masks.green, g) | Channel(masks.blue, b) | masks.opaque;
 }
 
 }  // namespace picture

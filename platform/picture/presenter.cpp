@@ -62,8 +62,7 @@ bool Presenter::Target(Output& output, PixelMemory& memory) {
   if (!output.Memory(memory, fresh)) return false;
   const ChannelMasks& c = tables_.channels;
   if (fresh || !laidOut_ || memory.width != memoryWidth_ || memory.height != memoryHeight_ ||
-      memory.bytesPerPixel != bytesPerPixel_ || memory.channels.red != c.red ||
-      memory.channels.green != c.green || memory.channels.blue != c.blue) {
+      memory.bytesPerPixel != bytesPerPixel_ || memory.channels != c) {
     memoryWidth_ = memory.width;
     memoryHeight_ = memory.height;
     bytesPerPixel_ = memory.bytesPerPixel;
@@ -115,14 +114,23 @@ Rect Presenter::Draw(PixelMemory& memory, const Box& box) const {
 
 namespace {
 
-// Black is 0 in every true-colour layout (PixelValue).
+// Black is 0 in every true-colour layout but for the opaque bits (PixelValue).
 void FillBlack(PixelMemory& memory, const Rect& r) {
   if (r.w <= 0 || r.h <= 0) return;
-  const std::size_t bytes = static_cast<std::size_t>(r.w) * memory.bytesPerPixel;
-  for (int y = r.y; y < r.y + r.h; ++y)
-    std::memset(memory.pixels + static_cast<std::ptrdiff_t>(y) * memory.pitch +
-                    static_cast<std::ptrdiff_t>(r.x) * memory.bytesPerPixel,
-                0, bytes);
+  const std::uint32_t black = PixelValue(memory.channels, 0, 0, 0);
+  const int bytesPerPixel = memory.bytesPerPixel;
+  const std::size_t bytes = static_cast<std::size_t>(r.w) * bytesPerPixel;
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    std::uint8_t* row = memory.pixels + static_cast<std::ptrdiff_t>(y) * memory.pitch +
+                        static_cast<std::ptrdiff_t>(r.x) * bytesPerPixel;
+    if (black == 0) {
+      std::memset(row, 0, bytes);
+    } else if (y > r.y) {  // the row above is black already
+      std::memcpy(row, row - memory.pitch, bytes);
+    } else {
+      for (int x = 0; x < r.w; ++x) PutPixel(row + x * bytesPerPixel, black, bytesPerPixel);
+    }
+  }
 }
 
 }  // namespace

@@ -12,8 +12,8 @@ namespace platform {
 
 inline bool LoadRecording(const std::string& path, record::KeyRecording& recording,
                           std::string& why) {
-  std::string text;
-  return ReadRecordingChunk(path, text, why) && record::ReadRecordingText(text, recording, why);
+  record::RecordingReader reader(recording);
+  return ReadRecordingChunk(path, reader, why) && reader.Finish(why);
 }
 
 }  // namespace platform

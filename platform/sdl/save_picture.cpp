@@ -5,7 +5,10 @@
 // A file that exists is never replaced: a name already taken (a second picture in the same
 // second) moves on to the next. The file is written whole before it gets its name (png_file.h),
 // so neither a failed write nor a crash leaves a half picture. One line on standard error says
-// where the picture went or why it could not be written; the program goes on either way.
+// where the picture went or why it could not be written, with the folder's control characters
+// written out (printable.h); the program goes on either way. A session that has outgrown what a
+// recording may hold (record/key_recording.h) still saves its picture, without the recording,
+// and a second line says so.
 #include "save_picture.h"
 
 #include <cstdio>
@@ -14,6 +17,8 @@
 
 #include "picture_file.h"
 #include "png_file.h"
+#include "printable.h"
+#include "record/key_recording.h"
 #include "record/session.h"
 #include "sdl_state.h"
 
@@ -50,7 +55,7 @@ bool SavePictureIn(const std::string& folder, const std::tm& when,
 
 void SavePicture() {
   const picture::ShownPicture& shown = State().presenter.Shown();
-  std::string why, path;
+  std::string why, path, recording;
   bool saved = false;
   if (shown.Width() <= 0 || shown.Height() <= 0) {
     why = "nothing is shown yet";
@@ -59,15 +64,23 @@ void SavePicture() {
     std::tm when{};
     localtime_r(&now, &when);
     const std::string folder = picture::PicturesFolder(picture::ProcessEnvironment(), why);
-    const std::string recording = platform::record::RecordedTextSoFar();
+    recording = platform::record::RecordedTextSoFar();
     const platform::IndexedPicture picture{shown.Width(), shown.Height(), shown.Indices(),
                                            shown.Colours(), recording.c_str()};
     saved = !folder.empty() && SavePictureIn(folder, when, picture, path, why);
   }
-  if (saved)
-    std::fprintf(stderr, "spray: saved the picture to %s\n", path.c_str());
-  else
-    std::fprintf(stderr, "spray: cannot save the picture: %s\n", why.c_str());
+  if (!saved) {
+    std::fprintf(stderr, "spray: cannot save the picture: %s\n", start::Printable(why).c_str());
+    return;
+  }
+  std::fprintf(stderr, "spray: saved the picture to %s\n", start::Printable(path).c_str());
+  namespace record = platform::record;
+  if (recording.empty())
+    std::fprintf(stderr,
+                 "spray: the picture holds no recording of its keys: the session is too long for "
+                 "one (at most %llu frames, %zu runs of keys, %zu sets of keys, %zu MiB of text)\n",
+                 static_cast<unsigned long long>(record::kMostFrames), record::kMostRuns,
+                 record::kMostKeySets, record::kMostTextBytes >> 20);
 }
 
 }  // namespace sdl_device

@@ -24,7 +24,7 @@ SDL_Surface* WindowSystem::PictureMemory(SDL_Window* window, picture::ChannelMas
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (surface != nullptr && IsTrueColour(surface)) {
     const SDL_PixelFormat* f = surface->format;
-    channels = picture::ChannelMasks{f->Rmask, f->Gmask, f->Bmask};
+    channels = picture::ChannelMasks{f->Rmask, f->Gmask, f->Bmask, f->Amask};  // alpha opaque
     return surface;
   }
   why = surface != nullptr ? "the screen's pixel format has no true colour"

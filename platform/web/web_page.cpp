@@ -19,12 +19,16 @@ EM_JS(void, page_frame, (int x0, int y0, int x1, int y1), { Module.page.frame(x0
 EM_JS(void, page_set_picture, (const void* indices, int width, int height, const void* palette),
       { Module.page.setPicture(indices, width, height, palette); });
 EM_JS(void, page_serve_save, (), { Module.page.serveSave(); });
+// The recording's text is Latin-1, a byte a character (as the chunk holds it): copied byte for
+// byte, a zero byte or a byte past 127 included, so that the reader sees what the desktop's does.
 EM_JS(int, page_recording_size, (), {
   const text = Module.page.recordingText;
-  return text == null ? -1 : lengthBytesUTF8(text) + 1;
+  return text == null ? -1 : text.length;
 });
-EM_JS(void, page_recording_copy, (char* out, int size),
-      { stringToUTF8(Module.page.recordingText, out, size); });
+EM_JS(void, page_recording_copy, (char* out, int size), {
+  const text = Module.page.recordingText;
+  for (let i = 0; i < size; ++i) HEAPU8[out + i] = text.charCodeAt(i) & 0xff;
+});
 EM_JS(void, page_refused, (const char* why), { Module.page.refused(UTF8ToString(why)); });
 EM_JS(int, page_key_down, (int virtualKey), { return Module.page.keyDown(virtualKey); });
 EM_JS(void, page_set_pointer_visible, (int visible), { Module.page.setPointerVisible(visible); });
@@ -66,9 +70,8 @@ void PageServeSave() {
 bool PageRecording(std::string& text) {
   const int size = page_recording_size();
   if (size < 0) return false;
-  std::string buffer(static_cast<std::size_t>(size), '\0');
-  page_recording_copy(buffer.data(), size);
-  text.assign(buffer.c_str());
+  text.assign(static_cast<std::size_t>(size), '\0');
+  page_recording_copy(text.data(), size);
   return true;
 }
 void PageRefused(const std::string& why) {

@@ -181,4 +181,33 @@ TEST(Replay, GoesOnLiveAfterItsEndAndTheRecordingHoldsBoth) {
   EXPECT_TRUE(again.pixels == continued.pixels);
 }
 
+// A session with a change of keys in every frame: up to the most runs a recording may hold its
+// recording is kept and a reader takes its text; with one frame more it is kept no longer (a
+// picture saved then has none), and it stays gone however long the session goes on.
+TEST(Replay, ASessionPastTheMostRunsKeepsNoRecording) {
+  for (const long frames :
+       {static_cast<long>(record::kMostRuns), static_cast<long>(record::kMostRuns) + 1,
+        static_cast<long>(record::kMostRuns) + 5000}) {
+    SCOPED_TRACE(frames);
+    EXPECT_TRUE(InFreshProcess([frames] {
+      headless::SetShowByReference(true);
+      headless::SetKeyScript([](int key, long frame) { return key == VK_RIGHT && frame % 2 == 0; });
+      headless::SetPauseObserver([frames](DWORD) {
+        if (headless::FramesShown() == frames - 1) headless::RequestClose();
+      });
+      EXPECT_EQ(RunToy(), 0);
+      const std::string text = record::RecordedTextSoFar();
+      if (frames > static_cast<long>(record::kMostRuns)) {
+        EXPECT_EQ(text, "");
+        EXPECT_EQ(record::RecordedSoFar().Runs().size(), 0u);
+        return;
+      }
+      record::KeyRecording back;
+      std::string why;
+      EXPECT_TRUE(record::ReadRecordingText(text, back, why)) << why;
+      EXPECT_EQ(back.Runs().size(), record::kMostRuns);
+    }));
+  }
+}
+
 }  // namespace

@@ -12,7 +12,8 @@ answers "done" on stdout once mutter has it:
     hold CODE SECONDS     down, that long, up
     motion X Y            the pointer to X, Y in the desktop's global (logical) coordinates
     button CODE 1|0       a pointer button (evdev code, 272 the left one) down or up
-    shot MONITOR FILE     the monitor (a connector, Meta-0) as a binary PPM, in device pixels
+    shot MONITOR FILE     the monitor (a connector, Meta-0) as a binary PPM, in device pixels,
+                          from a screen cast made for that screenshot alone
     keep MONITOR SCALE    that monitor alone at that scale, at 0, 0: the others are disabled, and
                           their outputs go away
     scale MONITOR SCALE   that monitor at the scale of its mode nearest to SCALE, the others as
@@ -22,6 +23,8 @@ answers "done" on stdout once mutter has it:
 It first prints "monitors" and a line per monitor, "CONNECTOR X Y W H SCALE", and "ready".
 A failure ends it with 1 and one line on stderr.
 """
+import os
+import subprocess
 import sys
 import time
 
@@ -105,34 +108,32 @@ def rescale(bus, connector, scale):
 
 def one_frame(node, seconds):
     """One frame of the PipeWire stream (node) through a new pipeline: (width, height, BGRx
-    bytes), or None when none came within that many seconds."""
+    bytes), or None when none came within that many seconds. The pipeline is never stopped: this
+    runs in a process of its own (frame_process), which ends without stopping it."""
     pipeline = Gst.parse_launch(f"pipewiresrc path={node} ! video/x-raw,format=BGRx ! "
                                 "appsink name=sink sync=false")
-    try:
-        pipeline.set_state(Gst.State.PLAYING)
-        sample = pipeline.get_by_name("sink").try_pull_sample(seconds * Gst.SECOND)
-        if sample is None:
-            return None
-        caps = sample.get_caps().get_structure(0)
-        width, height = caps.get_value("width"), caps.get_value("height")
-        return width, height, sample.get_buffer().extract_dup(0, width * height * 4)
-    finally:
-        pipeline.set_state(Gst.State.NULL)
+    pipeline.set_state(Gst.State.PLAYING)
+    sample = pipeline.get_by_name("sink").try_pull_sample(seconds * Gst.SECOND)
+    if sample is None:
+        return None
+    caps = sample.get_caps().get_structure(0)
+    width, height = caps.get_value("width"), caps.get_value("height")
+    return width, height, sample.get_buffer().extract_dup(0, width * height * 4)
 
 
-def screenshot(node, path):
-    """One frame of a monitor's PipeWire stream (node), as the compositor has it now, as a PPM."""
-    # A new consumer of the stream now and then gets no frame on a busy machine (the stream's
-    # format never settles); a second pipeline does.
-    for _ in range(3):
-        frame = one_frame(node, 5)
-        if frame is not None:
-            break
-    else:
-        fail(f"no frame from PipeWire node {node} in three tries of 5 s")
+def frame_process(node, path):
+    """mutter_remote.py frame NODE FILE: one frame of the stream as a PPM, exit 0; 3 when none
+    came in 5 s. It ends at once (os._exit): stopping a pipewiresrc pipeline now and then never
+    returns on a loaded machine, which held the whole helper past its callers' deadline."""
+    Gst.init(None)
+    frame = one_frame(node, 5)
+    if frame is None:
+        os._exit(3)
     width, height, data = frame
     if len(data) < width * height * 4:
-        fail(f"a short frame from PipeWire node {node}: {len(data)} bytes")
+        print(f"mutter_remote: a short frame from PipeWire node {node}: {len(data)} bytes",
+              file=sys.stderr, flush=True)
+        os._exit(1)
     pixels = bytearray(width * height * 3)
     pixels[0::3] = data[2::4]  # BGRx: bytes B, G, R, unused
     pixels[1::3] = data[1::4]
@@ -140,6 +141,66 @@ def screenshot(node, path):
     with open(path, "wb") as image:
         image.write(b"P6\n%d %d\n255\n" % (width, height))
         image.write(pixels)
+    os._exit(0)
+
+
+def screen_cast(bus, connector):
+    """A screen-cast session of its own recording the monitor (a connector, Meta-0), started:
+    (session, PipeWire node), or fails when mutter gives no stream within 10 s."""
+    cast = dbus.Interface(bus.get_object("org.gnome.Mutter.ScreenCast",
+                                         "/org/gnome/Mutter/ScreenCast"),
+                          "org.gnome.Mutter.ScreenCast")
+    session = dbus.Interface(bus.get_object("org.gnome.Mutter.ScreenCast", cast.CreateSession({})),
+                             "org.gnome.Mutter.ScreenCast.Session")
+    nodes = []
+    receiver = bus.add_signal_receiver(lambda node: nodes.append(int(node)),
+                                       "PipeWireStreamAdded", "org.gnome.Mutter.ScreenCast.Stream",
+                                       path=session.RecordMonitor(connector, {}))
+    session.Start()
+    wait_until(lambda: nodes, 10)
+    receiver.remove()
+    if not nodes:
+        session.Stop()
+        fail(f"mutter gave no PipeWire stream of {connector}")
+    return session, nodes[0]
+
+
+def screenshot(bus, connector, path):
+    """The monitor (a connector, Meta-0) as the compositor has it now, as a PPM: one frame of a
+    screen cast made for it alone. A stream that has given a few frames to consumers one after
+    another stops giving any to the next (seen on a loaded 2-core machine after ten), so each
+    screenshot has a stream of its own."""
+    # Each try is a process of its own, given 8 s and ended when it takes longer; a new consumer
+    # of a stream now and then gets no frame on a busy machine, another one does.
+    session, node = screen_cast(bus, connector)
+    try:
+        for _ in range(3):
+            try:
+                done = subprocess.run([sys.executable, __file__, "frame", str(node), path],
+                                      stdin=subprocess.DEVNULL, timeout=8)
+            except subprocess.TimeoutExpired:
+                continue
+            if done.returncode == 0:
+                return
+            if done.returncode != 3:
+                sys.exit(1)  # it said why on stderr
+    finally:
+        session.Stop()
+    fail(f"no frame from the screen cast of {connector} in three tries")
+
+
+def wait_until(ready, seconds):
+    """Runs the main loop (D-Bus signals) until ready() is true or that many seconds passed."""
+    loop = GLib.MainLoop()
+    deadline = time.monotonic() + seconds
+
+    def check():
+        if ready() or time.monotonic() > deadline:
+            loop.quit()
+            return False
+        return True
+    GLib.timeout_add(20, check)
+    loop.run()
 
 
 class Remote:
@@ -179,15 +240,7 @@ class Remote:
                 "PipeWireStreamAdded", "org.gnome.Mutter.ScreenCast.Stream",
                 path=self.streams[connector])
         self.session.Start()
-        loop = GLib.MainLoop()
-        deadline = time.monotonic() + 10
-        def check():
-            if len(self.nodes) == len(self.streams) or time.monotonic() > deadline:
-                loop.quit()
-                return False
-            return True
-        GLib.timeout_add(20, check)
-        loop.run()
+        wait_until(lambda: len(self.nodes) == len(self.streams), 10)
         if len(self.nodes) != len(self.streams):
             fail("mutter gave no PipeWire stream for every monitor (is PipeWire running?)")
         self.session.NotifyKeyboardKeycode(SHIFT, True)
@@ -240,7 +293,7 @@ def main():
             elif words[:1] == ["button"] and len(words) == 3:
                 session.NotifyPointerButton(int(words[1]), words[2] == "1")
             elif words[:1] == ["shot"] and len(words) == 3 and words[1] in remote.nodes:
-                screenshot(remote.nodes[words[1]], words[2])
+                screenshot(bus, words[1], words[2])
             elif words[:1] == ["keep"] and len(words) == 3:
                 keep_only(bus, words[1], float(words[2]))
                 remote.reopen()
@@ -257,4 +310,6 @@ def main():
 
 
 if __name__ == "__main__":
+    if sys.argv[1:2] == ["frame"] and len(sys.argv) == 4:
+        frame_process(sys.argv[2], sys.argv[3])
     main()

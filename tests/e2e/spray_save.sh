@@ -37,15 +37,32 @@ echo "ok: saved to $saved, equal to the screen but for the brush's box ($out)"
 hold Escape 0.2
 wait_exit "$spray_pid" 2
 
+# save_once NAME FOLDER: the toy started with FOLDER as its pictures folder (its pid in
+# spray_pid), F12 pressed once, and one line from it on $work/NAME.err.
+save_once() {
+  XDG_PICTURES_DIR="$2" launch "$1" "$SPRAY"
+  spray_pid=$launched_pid
+  wait_window "You can't See This!" 10
+  sleep 0.4
+  xdotool key F12
+  wait_for_line "$work/$1.err" '^spray: ' 3
+  [ "$(lines "$work/$1.err")" -eq 1 ] || fail "not one line: $(cat -A "$work/$1.err")"
+}
+
+# A pictures folder whose name has control characters (a newline, an escape sequence that
+# retitles the terminal): the picture goes there, and the line shows them written out.
+odd_folder="$work/pictures"$'\n\e]0;owned\a'
+save_once spray_odd "$odd_folder"
+grep -qF "spray: saved the picture to $work/pictures\n\e]0;owned\x07/spray-" "$work/spray_odd.err" ||
+  fail "the folder not written out: $(cat -A "$work/spray_odd.err")"
+ls "$odd_folder"/spray-*.png >/dev/null || fail "no picture in the folder"
+echo "ok: $(cat "$work/spray_odd.err")"
+hold Escape 0.2
+wait_exit "$spray_pid" 2
+
 # A pictures folder below a regular file cannot be made, not even by root.
 echo "a file" >"$work/plain"
-XDG_PICTURES_DIR="$work/plain/pictures" launch spray2 "$SPRAY"
-spray_pid=$launched_pid
-wait_window "You can't See This!" 10
-sleep 0.4
-xdotool key F12
-wait_for_line "$work/spray2.err" '^spray: ' 3
-[ "$(lines "$work/spray2.err")" -eq 1 ] || fail "more than one line: $(cat "$work/spray2.err")"
+save_once spray2 "$work/plain/pictures"
 has_line "$work/spray2.err" "^spray: cannot save the picture: .*$work/plain/pictures.*: Not a directory\$" ||
   fail "not the reason: $(cat "$work/spray2.err")"
 screenshot before

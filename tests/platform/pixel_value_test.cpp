@@ -17,6 +17,7 @@ constexpr ChannelMasks k565{0xf800, 0x7e0, 0x1f};
 constexpr ChannelMasks k888{0xff0000, 0xff00, 0xff};
 constexpr ChannelMasks k888Bgr{0xff, 0xff00, 0xff0000};
 constexpr ChannelMasks k101010{0x3ff00000, 0xffc00, 0x3ff};
+constexpr ChannelMasks k8888{0xff0000, 0xff00, 0xff, 0xff000000};
 
 struct ValueCase {
   const char* what;
@@ -37,6 +38,8 @@ TEST(PixelValue, OfColoursInEachLayout) {
       {"white, 30 bits", k101010, 255, 255, 255, 0x3fffffff},
       {"the lightest red and a dark blue, 30 bits", k101010, 252, 0, 4, (1011u << 20) | 16u},
       {"a channel with no bits", ChannelMasks{0xff0000, 0, 0xff}, 9, 200, 7, 0x090007},
+      {"black with opaque alpha", k8888, 0, 0, 0, 0xff000000},
+      {"any colour with opaque alpha", k8888, 12, 34, 56, 0xff0c2238},
   };
   for (const auto& c : cases) EXPECT_EQ(PixelValue(c.masks, c.r, c.g, c.b), c.value) << c.what;
 }

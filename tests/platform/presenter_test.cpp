@@ -25,15 +25,18 @@ constexpr picture::ChannelMasks kMasks{0xFF0000, 0xFF00, 0xFF};
 // A window's memory of 4-byte pixels; every send is noted (all of it as the memory's rectangle).
 class MemoryOutput final : public picture::Output {
  public:
-  MemoryOutput(int width, int height)
-      : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height) {
+  MemoryOutput(int width, int height, picture::ChannelMasks masks = kMasks)
+      : width_(width),
+        height_(height),
+        masks_(masks),
+        pixels_(static_cast<std::size_t>(width) * height) {
     Unwrite();
   }
 
   bool Memory(PixelMemory& memory, bool& fresh) override {
     if (!available) return false;
     memory = PixelMemory{
-        reinterpret_cast<std::uint8_t*>(pixels_.data()), width_ * 4, width_, height_, 4, kMasks};
+        reinterpret_cast<std::uint8_t*>(pixels_.data()), width_ * 4, width_, height_, 4, masks_};
     fresh = freshNext;
     freshNext = false;
     return true;
@@ -57,6 +60,7 @@ class MemoryOutput final : public picture::Output {
 
  private:
   int width_, height_;
+  picture::ChannelMasks masks_;
   std::vector<std::uint32_t> pixels_;
 };
 
@@ -261,6 +265,34 @@ TEST(Presenter, ASharpFitConvertsOnlyWhatTheChangedBoxTouches) {
     // Inside a block, away from its edges, the pixel is the colour itself.
     const int mx = picture::FirstOutputOf(x, 64, 100), my = picture::FirstOutputOf(y, 48, 75);
     EXPECT_EQ(out.At(mx, my), surface.ValueAt(x, y));
+  }
+}
+
+// Memory with an alpha channel (a Wayland ARGB8888 buffer) is opaque everywhere: a see-through
+// black bar or dot would show what lies behind the window.
+TEST(Presenter, MemoryWithAlphaIsOpaqueEverywhere) {
+  constexpr picture::ChannelMasks kArgb{0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+  const struct {
+    const char* what;
+    PictureScaling scaling;
+    int width, height;
+  } cases[] = {
+      {"a whole factor with bars", PictureScaling::kLargestWhole, 210, 160},
+      {"a sharp fit with bars", PictureScaling::kFit, 150, 75},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    picture::Presenter presenter;
+    presenter.ScaleAs(c.scaling, 1);
+    Surface surface;
+    surface.At(0, 0) = 0;  // black
+    presenter.Start(Surface::kWidth, Surface::kHeight);
+    MemoryOutput out(c.width, c.height, kArgb);
+    presenter.Show(surface.Frame(), out);
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x)
+        ASSERT_EQ(out.At(x, y) >> 24, 0xFFu)
+            << x << ", " << y << ": 0x" << std::hex << out.At(x, y);
   }
 }
 

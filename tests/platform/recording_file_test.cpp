@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bad_recordings.h"
+#include "limit_recordings.h"
 #include "png_picture.h"
 #include "record/recording_text.h"
 #include "recording_file.h"
@@ -53,6 +54,55 @@ TEST(RecordingText, KeepsOneRunPerChangeOfKeys) {
   }
   EXPECT_EQ(recording.Runs().size(), 7200u);
   EXPECT_EQ(recording.Runs()[4].set, recording.Runs()[0].set);
+}
+
+// A text given in pieces, down to a byte at a time, is read as the whole text is: lines that
+// span pieces, an end line in a piece of its own, text after it.
+TEST(RecordingText, ReadsATextInPiecesAsAWhole) {
+  const std::string texts[] = {
+      bad_recordings::kGoodText,
+      "spray recording 1\nframes 3\n1 -\n2 0+128+255\nend\n",
+      "spray recording 1\nframes 1\n1 -\nend\nmore\n",
+      "spray recording 1\nframes 1\n1 -\nend\nx",
+      "spray recording 1\nframes 1\n1 -\nen",
+      "spray recording 1\nframes 1\n1 -\n1 -\nend\n",
+      "spray recording 1\nframes 40",
+      "spray recording 2\n",
+      "spray recording 1\nframes 1\n1 " + std::string(5000, '7') + "\nend\n",
+      "spray recording " + std::string(5000, '1') + "\n",
+      "",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.substr(0, 60));
+    record::KeyRecording whole;
+    std::string wholeWhy;
+    const bool wholeTaken = record::ReadRecordingText(text, whole, wholeWhy);
+    for (std::size_t piece : {1, 2, 3, 7}) {
+      record::KeyRecording recording;
+      record::RecordingReader reader(recording);
+      for (std::size_t at = 0; at < text.size(); at += piece)
+        EXPECT_TRUE(reader.Take(std::string_view(text).substr(at, piece)));
+      std::string why;
+      EXPECT_EQ(reader.Finish(why), wholeTaken) << piece;
+      EXPECT_EQ(why, wholeWhy) << piece;
+      if (wholeTaken) {
+        EXPECT_EQ(record::RecordingText(recording), record::RecordingText(whole));
+      }
+    }
+  }
+}
+
+// Past the most text, a reader wants no more, and says so whatever was wrong before.
+TEST(RecordingText, RefusesTooLargeATextWhateverElseIsWrongWithIt) {
+  record::KeyRecording recording;
+  record::RecordingReader reader(recording);
+  EXPECT_TRUE(reader.Take("hello\n"));
+  const std::string filler(record::kMostTextBytes - 6, 'x');
+  EXPECT_TRUE(reader.Take(filler));
+  EXPECT_FALSE(reader.Take("x"));
+  std::string why;
+  EXPECT_FALSE(reader.Finish(why));
+  EXPECT_EQ(why, "its recording is too large (more than 16 MiB of text)");
 }
 
 class RecordingFileTest : public TemporaryFolderTest {};
@@ -109,6 +159,24 @@ TEST_F(RecordingFileTest, RefusesEveryBadFileWithItsReason) {
     std::string why;
     EXPECT_FALSE(platform::LoadRecording(path, recording, why));
     EXPECT_EQ(why, bad.reason);
+  }
+}
+
+// At each limit of what a recording may hold a file is taken; just past it, refused with the
+// limit it passed.
+TEST_F(RecordingFileTest, TakesAFileAtEachLimitAndRefusesOneJustPast) {
+  for (const limit_recordings::LimitFile& limit : limit_recordings::Files()) {
+    SCOPED_TRACE(limit.what);
+    const std::string path = folder_ + "/limit.png";
+    bad_recordings::WritePicture(path, limit.text.c_str());
+    record::KeyRecording recording;
+    std::string why;
+    EXPECT_EQ(platform::LoadRecording(path, recording, why), limit.reason.empty());
+    EXPECT_EQ(why, limit.reason);
+    if (limit.reason.empty()) {
+      EXPECT_EQ(record::RecordingText(recording), limit.text);
+    }
+    EXPECT_TRUE(recording.WithinLimits());
   }
 }
 

@@ -7,7 +7,8 @@ import {execFileSync} from 'node:child_process';
 import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {deflateSync, inflateSync} from 'node:zlib';
+import {once} from 'node:events';
+import {crc32, createDeflate, deflateSync, inflateSync} from 'node:zlib';
 
 import {canvasShot, comparePng, openBrowser, waitForFrames} from './browser.mjs';
 
@@ -130,6 +131,84 @@ function dropFile(page, name, bytes) {
 
 // What the page says of a replay it could not make.
 const sharedText = (page) => page.locator('#shared');
+
+// A PNG of one pixel whose recording chunk holds `packed` (a zlib stream).
+function pictureWithPacked(packed) {
+  const chunk = (type, data) => {
+    const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+    const length = Buffer.alloc(4), sum = Buffer.alloc(4);
+    length.writeUInt32BE(data.length);
+    sum.writeUInt32BE(crc32(body));
+    return Buffer.concat([length, body, sum]);
+  };
+  const header = Buffer.from([0, 0, 0, 1, 0, 0, 0, 1, 8, 3, 0, 0, 0]);
+  return Buffer.concat([
+    Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', header),
+    chunk('PLTE', Buffer.alloc(3)), chunk('IDAT', deflateSync(Buffer.alloc(2))),
+    chunk('zTXt', Buffer.concat([Buffer.from('spray-recording\0\0', 'latin1'), packed])),
+    chunk('IEND', Buffer.alloc(0))
+  ]);
+}
+
+// `bytes` bytes of `piece` over and over, deflated in pieces.
+async function deflateRepeated(piece, bytes) {
+  const parts = [];
+  const deflate = createDeflate({level: 9});
+  deflate.on('data', (part) => parts.push(part));
+  const done = once(deflate, 'end');
+  for (let left = bytes; left > 0; left -= piece.length)
+    if (!deflate.write(piece.subarray(0, Math.min(piece.length, left)))) await once(deflate, 'drain');
+  deflate.end();
+  await done;
+  return Buffer.concat(parts);
+}
+
+// The recordings at each limit of what a recording may hold and just past it, as the desktop's
+// tests make them (tests/platform/limit_recordings.h), with the desktop's reason for each
+// refused one; and a recording that unpacks to 1 GiB of zeros.
+async function limitFiles() {
+  const mostFrames = 25000000, mostRuns = 1000000, mostSets = 1024, mostText = 16 << 20;
+  const runsText = (runs, setOf) => {
+    const lines = [`spray recording 1\nframes ${runs}\n`];
+    for (let i = 0; i < runs; ++i) lines.push(`1 ${setOf(i)}\n`);
+    lines.push('end\n');
+    return lines.join('');
+  };
+  const setOfLength = (length) => {
+    let set = ['0+10', '0', '10', '100'][length % 4];
+    for (let key = set === '100' ? 101 : 100; set.length < length; ++key) set += '+' + key;
+    return set;
+  };
+  const textOfBytes = (bytes) => {
+    const runs = Math.floor(bytes / 500);
+    const body = bytes - 'spray recording 1\nframes \nend\n'.length - String(runs).length;
+    const each = Math.floor(body / runs), longLines = body % runs;
+    const shorter = setOfLength(each - 3), longer = setOfLength(each - 2);
+    return runsText(runs, (i) => (i < longLines ? longer : shorter));
+  };
+  const pair = (i) => `${Math.floor(i / 200)}+${50 + i % 200}`;
+  const text = (what, recording, reason) =>
+      ({what, png: pictureWithPacked(deflateSync(Buffer.from(recording, 'latin1'))), reason});
+  return [
+    text('the most frames', `spray recording 1\nframes ${mostFrames}\n${mostFrames} 39\nend\n`, ''),
+    text('a frame more', `spray recording 1\nframes ${mostFrames + 1}\n${mostFrames} 39\n1 -\nend\n`,
+         `its recording is too long: ${mostFrames + 1} frames (at most ${mostFrames})`),
+    text('the most runs', runsText(mostRuns, () => '-'), ''),
+    text('a run more', runsText(mostRuns + 1, () => '-'),
+         `its recording is too long: more than ${mostRuns} runs of keys`),
+    text('the most sets of keys', runsText(mostSets, pair), ''),
+    text('a set more', runsText(mostSets + 1, pair),
+         `its recording has more than ${mostSets} different sets of keys`),
+    text('the most text', textOfBytes(mostText), ''),
+    text('a byte more', textOfBytes(mostText + 1),
+         'its recording is too large (more than 16 MiB of text)'),
+    {
+      what: '1 GiB of zeros',
+      png: pictureWithPacked(await deflateRepeated(Buffer.alloc(64 * 1024), 2 ** 30)),
+      reason: 'its recording is too large (more than 16 MiB of text)'
+    },
+  ];
+}
 
 // Waits until `frames` more frames of the program have been put.
 async function waitFramesMore(page, frames) {
@@ -841,6 +920,37 @@ const checks = {
     assert.equal(
         await page.locator('#ended-text').textContent(),
         'The link: its recording is not in spray\'s format');
+    assert.deepEqual(errors, []);
+  },
+
+  // The page takes a picture at each limit of what a recording may hold, and refuses one just
+  // past it and an inflate bomb, with the desktop's reasons, the page's own checks (the text's
+  // size) and the program's in the worker (frames, runs, sets of keys) alike.
+  async limits({page, url, errors}) {
+    for (const file of await limitFiles()) {
+      await page.goto('about:blank');
+      await page.goto(url);
+      await waitForFrames(page, 5);
+      // Far below any count, so that only the new program's frames (counted from 0) reach 10.
+      await page.evaluate(() => {
+        window.spray.page.framesShown = -1e9;
+      });
+      await dropFile(page, 'limit.png', file.png);
+      if (file.reason === '') {
+        // Replayed: the new program draws, and nothing is said.
+        await page.waitForFunction(() => window.spray.page.framesShown > 10, null, {timeout: 10000});
+        assert.equal(await sharedText(page).isVisible(), false, file.what);
+        assert.equal(await page.evaluate(() => window.spray.page.status), null, file.what);
+        continue;
+      }
+      await page.waitForFunction(
+          () => !document.getElementById('shared').hidden || window.spray.page.status !== null,
+          null, {timeout: 10000});
+      const said = await sharedText(page).isVisible() ?
+          await sharedText(page).textContent() :
+          await page.locator('#ended-text').textContent();
+      assert.equal(said, 'limit.png: ' + file.reason, file.what);
+    }
     assert.deepEqual(errors, []);
   },
 

@@ -12,16 +12,18 @@
 #include <vector>
 
 #include "png_file.h"
-#include "recording_chunk.h"
+#include "read_only_file.h"
+#include "record/recording_text.h"
+#include "recording_file.h"
 #include "temporary_file.h"
-#include "whole_file.h"
 #include "windows_path.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kRecording = "spray-recording 1\nframes 3\n";
+constexpr const char* kRecording =
+    "spray recording 1\nframes 41\n35 -\n2 39+67\n1 0+128+255\n3 -\nend\n";
 
 class WindowsFilesTest : public ::testing::Test {
  protected:
@@ -51,6 +53,13 @@ class WindowsFilesTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
+  // The recording the file at `path` carries, as text; "" with the reason when it has none.
+  static std::string RecordingIn(const std::string& path) {
+    platform::record::KeyRecording recording;
+    std::string why;
+    if (!platform::LoadRecording(path, recording, why)) return "refused: " + why;
+    return platform::record::RecordingText(recording);
+  }
   static std::string Contents(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -69,9 +78,7 @@ TEST_F(WindowsFilesTest, ANewPictureTakesTheFirstFreeNameAndReplacesNothing) {
   EXPECT_EQ(platform::WindowsPath(path), folder_ / "picture-2.png");
   EXPECT_EQ(Contents(folder_ / "picture-1.png"), "someone else's");
   EXPECT_EQ(Names(), (std::vector<std::string>{"picture-1.png", "picture-2.png"}));
-  std::string text;
-  ASSERT_TRUE(platform::ReadRecordingChunk(path, text, why)) << why;
-  EXPECT_EQ(text, kRecording);
+  EXPECT_EQ(RecordingIn(path), kRecording);
 }
 
 TEST_F(WindowsFilesTest, AFolderNamedWithBackslashesGetsThem) {
@@ -104,9 +111,7 @@ TEST_F(WindowsFilesTest, AReplacementIsTheWholeNewPicture) {
   std::ofstream(target) << "old";
   std::string why;
   ASSERT_TRUE(platform::ReplacePngFile(platform::Utf8Path(target), Picture(), why)) << why;
-  std::string text;
-  ASSERT_TRUE(platform::ReadRecordingChunk(platform::Utf8Path(target), text, why)) << why;
-  EXPECT_EQ(text, kRecording);
+  EXPECT_EQ(RecordingIn(platform::Utf8Path(target)), kRecording);
   EXPECT_EQ(Names(), std::vector<std::string>{"out.png"});
 }
 
@@ -136,11 +141,27 @@ TEST_F(WindowsFilesTest, TheReaderRefusesWhatIsNoPictureFile) {
       {"a file over the limit", folder_ / "big.png", "it is too large"},
   };
   for (const Case& c : cases) {
-    std::vector<unsigned char> bytes;
+    platform::ReadOnlyFile file;
     std::string why;
-    EXPECT_FALSE(platform::ReadWholeFile(platform::Utf8Path(c.path), 1000, bytes, why)) << c.what;
+    EXPECT_FALSE(file.Open(platform::Utf8Path(c.path), 1000, why)) << c.what;
     EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << ": " << why;
   }
+}
+
+TEST_F(WindowsFilesTest, TheReaderTakesPiecesAndStopsAtTheEnd) {
+  std::ofstream(folder_ / "ten.bin", std::ios::binary) << "0123456789";
+  platform::ReadOnlyFile file;
+  std::string why;
+  ASSERT_TRUE(file.Open(platform::Utf8Path(folder_ / "ten.bin"), 1000, why)) << why;
+  EXPECT_EQ(file.Size(), 10u);
+  char piece[4] = {};
+  bool failed = false;
+  ASSERT_TRUE(file.Read(6, piece, 4, failed, why)) << why;
+  EXPECT_EQ(std::string(piece, 4), "6789");
+  ASSERT_TRUE(file.Read(1, piece, 2, failed, why)) << why;
+  EXPECT_EQ(std::string(piece, 2), "12");
+  EXPECT_FALSE(file.Read(8, piece, 4, failed, why));  // cut short, not failed
+  EXPECT_FALSE(failed);
 }
 
 TEST(HiddenTemporary, TheFolderIsUpToEitherSlash) {

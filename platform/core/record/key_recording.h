@@ -38,8 +38,16 @@ struct KeySetHash {
   }
 };
 
-// The most frames a run, and a whole recording, may hold.
-constexpr std::uint64_t kMostFrames = 0xFFFFFFFFull;
+// What a recording may hold, for the program that writes it and every reader alike
+// (docs/recording.md). Each is far above a day of play: the toy's frames take 14 ms at least, so
+// a day is at most 6.2 million of them; a person changes keys about twice a second, 173,000 runs
+// a day; the toy reads six keys, so at most 64 sets ever; a day's text is under 2 MB. And each is
+// far below what would cost a machine: the runs take 8 bytes each (8 MB at most), a replay of
+// the most frames takes a few seconds.
+constexpr std::uint64_t kMostFrames = 25'000'000;  // a run's frames, and the whole recording's
+constexpr std::size_t kMostRuns = 1'000'000;
+constexpr std::size_t kMostKeySets = 1'024;  // different sets of keys
+constexpr std::size_t kMostTextBytes = 16u << 20;
 
 class KeyRecording {
  public:
@@ -61,9 +69,15 @@ class KeyRecording {
 
   const std::vector<Run>& Runs() const { return runs_; }
   const KeySet& Set(std::uint32_t index) const { return sets_[index]; }
+  std::size_t SetCount() const { return sets_.size(); }
+  bool HasSet(const KeySet& keys) const { return index_.contains(keys); }
   std::uint64_t Frames() const { return frames_; }
   // The bytes it holds on the heap.
   std::size_t MemoryBytes() const;
+  // Whether it holds no more frames, runs and sets than a recording may (kMostFrames, ...).
+  bool WithinLimits() const {
+    return frames_ <= kMostFrames && runs_.size() <= kMostRuns && sets_.size() <= kMostKeySets;
+  }
 
  private:
   std::uint32_t Intern(const KeySet& keys);

@@ -4,6 +4,8 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
+#include <utility>
 
 namespace platform::record {
 namespace {
@@ -43,14 +45,9 @@ bool ReadSet(std::string_view text, KeySet& keys) {
   }
 }
 
-// Takes the next line off `text`, without its newline; false when no whole line is left.
-bool NextLine(std::string_view& text, std::string_view& line) {
-  const std::size_t newline = text.find('\n');
-  if (newline == std::string_view::npos) return false;
-  line = text.substr(0, newline);
-  text.remove_prefix(newline + 1);
-  return true;
-}
+// The longest line a reader keeps: every line a writer writes is shorter (a set of all 256 keys
+// is 913 characters), so a longer one is refused for what its first bytes are.
+constexpr std::size_t kMostLineBytes = 1024;
 
 }  // namespace
 
@@ -68,61 +65,120 @@ std::string RecordingText(const KeyRecording& recording) {
   return out;
 }
 
-bool ReadRecordingText(std::string_view text, KeyRecording& recording, std::string& why) {
-  std::string_view line;
-  if (!NextLine(text, line) || !line.starts_with(kHeading)) {
-    why = "its recording is not in spray's format";
+bool RecordingReader::Take(std::string_view piece) {
+  bytes_ += piece.size();
+  if (bytes_ > kMostTextBytes) {
+    tooLarge_ = true;
     return false;
   }
-  std::uint64_t version;
-  if (!ReadNumber(line.substr(kHeading.size()), UINT32_MAX, version)) {
-    why = "its recording names no format version";
-    return false;
-  }
-  if (version != kFormatVersion) {
-    why = "its recording is in format version " + std::to_string(version) +
-          ", which this spray cannot read (it reads version " + std::to_string(kFormatVersion) +
-          ")";
-    return false;
-  }
-  std::uint64_t frames;
-  if (!NextLine(text, line) || !line.starts_with("frames ") ||
-      !ReadNumber(line.substr(7), kMostFrames, frames)) {
-    why = "its recording is damaged: line 2 does not give the number of frames";
-    return false;
-  }
-  for (int number = 3;; ++number) {
-    if (!NextLine(text, line)) {
-      why = "its recording is cut short: it has no end line";
-      return false;
+  while (!failed_ && !piece.empty()) {
+    if (ended_) {
+      Fail("its recording goes on after its end line");
+      break;
     }
-    if (line == "end") break;
-    const std::size_t space = line.find(' ');
-    std::uint64_t length;
-    KeySet keys;
-    if (space == std::string_view::npos ||
-        !ReadNumber(line.substr(0, space), kMostFrames, length) || length == 0 ||
-        !ReadSet(line.substr(space + 1), keys)) {
-      why = "its recording is damaged: line " + std::to_string(number) + " is no run of frames";
-      return false;
+    const std::size_t newline = piece.find('\n');
+    const std::string_view part = piece.substr(0, newline);
+    const bool whole = newline != std::string_view::npos;
+    piece.remove_prefix(whole ? newline + 1 : piece.size());
+    if (whole && partial_.empty()) {
+      Line(part);
+      continue;
     }
-    if (length > frames - recording.Frames()) {
-      why = "its recording's runs add up to more than the " + std::to_string(frames) +
-            " frames it gives";
-      return false;
-    }
-    recording.AppendRun(keys, static_cast<std::uint32_t>(length));
+    partial_.append(part.substr(0, kMostLineBytes + 1 - partial_.size()));
+    if (!whole) break;
+    Line(partial_);
+    partial_.clear();
   }
-  if (recording.Frames() != frames) {
-    why = "its recording's runs add up to " + std::to_string(recording.Frames()) +
-          " frames, not the " + std::to_string(frames) + " it gives";
+  return true;
+}
+
+void RecordingReader::Fail(std::string why) {
+  failed_ = true;
+  why_ = std::move(why);
+}
+
+void RecordingReader::Line(std::string_view line) {
+  const int number = ++lines_;
+  if (number == 1) {
+    std::uint64_t version;
+    if (!line.starts_with(kHeading))
+      Fail("its recording is not in spray's format");
+    else if (!ReadNumber(line.substr(kHeading.size()), UINT32_MAX, version))
+      Fail("its recording names no format version");
+    else if (version != kFormatVersion)
+      Fail("its recording is in format version " + std::to_string(version) +
+           ", which this spray cannot read (it reads version " + std::to_string(kFormatVersion) +
+           ")");
+    return;
+  }
+  if (number == 2) {
+    if (!line.starts_with("frames ") || !ReadNumber(line.substr(7), UINT64_MAX, frames_))
+      Fail("its recording is damaged: line 2 does not give the number of frames");
+    else if (frames_ > kMostFrames)
+      Fail("its recording is too long: " + std::to_string(frames_) + " frames (at most " +
+           std::to_string(kMostFrames) + ")");
+    return;
+  }
+  if (line == "end") {
+    ended_ = true;
+    if (recording_.Frames() != frames_)
+      Fail("its recording's runs add up to " + std::to_string(recording_.Frames()) +
+           " frames, not the " + std::to_string(frames_) + " it gives");
+    return;
+  }
+  const std::size_t space = line.find(' ');
+  std::uint64_t length;
+  KeySet keys;
+  if (space == std::string_view::npos || !ReadNumber(line.substr(0, space), kMostFrames, length) ||
+      length == 0 || !ReadSet(line.substr(space + 1), keys)) {
+    Fail("its recording is damaged: line " + std::to_string(number) + " is no run of frames");
+  } else if (length > frames_ - recording_.Frames()) {
+    Fail("its recording's runs add up to more than the " + std::to_string(frames_) +
+         " frames it gives");
+  } else if (recording_.Runs().size() == kMostRuns) {
+    Fail("its recording is too long: more than " + std::to_string(kMostRuns) + " runs of keys");
+  } else if (recording_.SetCount() == kMostKeySets && !recording_.HasSet(keys)) {
+    Fail("its recording has more than " + std::to_string(kMostKeySets) + " different sets of keys");
+  } else {
+    recording_.AppendRun(keys, static_cast<std::uint32_t>(length));
+  }
+}
+
+bool RecordingReader::Finish(std::string& why) {
+  if (tooLarge_) {
+    why = "its recording is too large (more than " + SizeText(kMostTextBytes) + " of text)";
     return false;
   }
-  if (!text.empty()) {
-    why = "its recording goes on after its end line";
+  if (!failed_ && !ended_) {
+    if (lines_ == 0)
+      Fail("its recording is not in spray's format");
+    else if (lines_ == 1)
+      Fail("its recording is damaged: line 2 does not give the number of frames");
+    else
+      Fail("its recording is cut short: it has no end line");
+  }
+  if (failed_) {
+    why = why_;
     return false;
   }
   return true;
+}
+
+bool ReadRecordingText(std::string_view text, KeyRecording& recording, std::string& why) {
+  RecordingReader reader(recording);
+  reader.Take(text);
+  return reader.Finish(why);
+}
+
+std::string SizeText(long long bytes) {
+  char text[32];
+  if (bytes >= (1ll << 30))
+    std::snprintf(text, sizeof text, "%.1f GiB", static_cast<double>(bytes) / (1ll << 30));
+  else if (bytes % (1ll << 20) == 0)
+    std::snprintf(text, sizeof text, "%lld MiB", bytes >> 20);
+  else
+    std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1ll << 20));
+  return text;
 }
 
 }  // namespace platform::record

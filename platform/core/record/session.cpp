@@ -11,7 +11,9 @@ namespace platform::record {
 namespace {
 
 struct Session {
-  KeyRecording recorded;  // every run but the one that grows (detail::hot)
+  KeyRecording recorded;            // every run but the one that grows (detail::hot)
+  bool tooLong = false;             // the recording outgrew the limits and is no longer kept
+  std::uint64_t framesNotKept = 0;  // then: the frames before the run that grows
   std::function<void(std::uint64_t)> observer;
   bool frameStartPending = true;  // the next query starts a frame (for the replay, the observer)
   // The replay: the recording, its run and how many frames of it are still to come.
@@ -46,13 +48,24 @@ bool NextReplayedFrame(Session& s) {
 }
 
 std::uint64_t FramesSoFar(const Session& s) {
-  return s.recorded.Frames() + detail::hot.runFrames;
+  return s.recorded.Frames() + s.framesNotKept + detail::hot.runFrames;
 }
 
 }  // namespace
 
 void detail::EndRun() {
-  if (hot.runFrames != 0) TheSession().recorded.AppendRun(hot.runKeys, hot.runFrames);
+  Session& s = TheSession();
+  if (s.tooLong) {
+    s.framesNotKept += hot.runFrames;
+  } else if (hot.runFrames != 0) {
+    s.recorded.AppendRun(hot.runKeys, hot.runFrames);
+    // With the run that grows after it, one run more than this: past the limits already.
+    if (s.recorded.Runs().size() >= kMostRuns || !s.recorded.WithinLimits()) {
+      s.tooLong = true;
+      s.framesNotKept = s.recorded.Frames();
+      s.recorded = KeyRecording{};
+    }
+  }
   hot.runKeys = hot.current;
   hot.runFrames = 1;
 }
@@ -92,14 +105,18 @@ DWORD SlowPauseFor(DWORD milliseconds) {
 }
 
 KeyRecording RecordedSoFar() {
-  KeyRecording copy = TheSession().recorded;
-  if (detail::hot.runFrames != 0) copy.AppendRun(detail::hot.runKeys, detail::hot.runFrames);
+  const Session& s = TheSession();
+  KeyRecording copy = s.tooLong ? KeyRecording{} : s.recorded;
+  if (!s.tooLong && detail::hot.runFrames != 0)
+    copy.AppendRun(detail::hot.runKeys, detail::hot.runFrames);
   return copy;
 }
 
 std::string RecordedTextSoFar() {
   const KeyRecording recording = RecordedSoFar();
-  return recording.Frames() <= kMostFrames ? RecordingText(recording) : std::string();
+  if (TheSession().tooLong || !recording.WithinLimits()) return std::string();
+  std::string text = RecordingText(recording);
+  return text.size() <= kMostTextBytes ? text : std::string();
 }
 
 void StartReplay(KeyRecording recording, int speed) {

@@ -75,10 +75,12 @@ inline DWORD PauseFor(DWORD milliseconds) {
   return detail::hot.slow ? SlowPauseFor(milliseconds) : milliseconds;
 }
 
-// The frames recorded so far: the frame that ran last counts once it has paused.
+// The frames recorded so far: the frame that ran last counts once it has paused. Empty once the
+// recording has outgrown what a recording may hold (key_recording.h's limits): from then on it
+// is kept no longer, so that a session of any length costs no more memory than that.
 KeyRecording RecordedSoFar();
-// The same as text (recording_text.h), for a saved picture; empty when it has grown past what a
-// recording may hold (kMostFrames).
+// The same as text (recording_text.h), for a saved picture; empty (which no recording's text is)
+// when it is more than a reader would take: too many frames, runs or sets, or too long a text.
 std::string RecordedTextSoFar();
 
 // From the program's next key query on, answers from `recording` at `speed` times the program's

@@ -148,7 +148,7 @@ void TakeReleases() {
 }
 
 bool MakeBuffer(ShmBuffer& b, int width, int height) {
-  if (!MakeShmMemory(Presenter().shm, width, height, WL_SHM_FORMAT_XRGB8888, b.memory))
+  if (!MakeShmMemory(Presenter().shm, width, height, WL_SHM_FORMAT_ARGB8888, b.memory))
     return false;
   wl_buffer_add_listener(b.memory.buffer, &kBufferListener, &b);
   b.busy = false;
@@ -180,7 +180,7 @@ bool Resize(int width, int height) {
     }
   p.count = 2;
   p.view = SDL_CreateRGBSurfaceWithFormatFrom(p.buffers[0].memory.pixels, width, height, 32,
-                                              width * 4, SDL_PIXELFORMAT_RGB888);
+                                              width * 4, SDL_PIXELFORMAT_ARGB8888);
   if (p.view == nullptr) {
     DropBuffers();
     return false;

@@ -22,8 +22,10 @@ class WaylandWindowSystem final : public WindowSystem {
       why = std::string("the Wayland window has no shared-memory buffer: ") + SDL_GetError();
       return nullptr;
     }
+    // Opaque ARGB8888: mutter 43 keeps a copy of every XRGB8888 buffer committed, never given
+    // back, so its memory grew by a window-sized buffer a frame.
     const SDL_PixelFormat* f = own->format;
-    channels = picture::ChannelMasks{f->Rmask, f->Gmask, f->Bmask};
+    channels = picture::ChannelMasks{f->Rmask, f->Gmask, f->Bmask, f->Amask};
     return own;
   }
 
@@ -64,7 +66,15 @@ class WaylandWindowSystem final : public WindowSystem {
   void FullScreenFromTheStart(SDL_Window* window) override {
     // With one output, SDL's own request, made before the window is first committed, names the
     // only output there is.
-    if (SDL_GetNumVideoDisplays() == 1) return WindowSystem::FullScreenFromTheStart(window);
+    // It counts as full screen from then on, so that taking the screen asks no second time: sway
+    // 1.7 waits for a commit with the serial of the configure that answers its first request,
+    // and a second request's later configure, acked first, made it wait out its 200 ms timeout
+    // before the first frame was shown.
+    if (SDL_GetNumVideoDisplays() == 1) {
+      WindowSystem::FullScreenFromTheStart(window);
+      fullScreenWindow_ = window;
+      return;
+    }
     pendingFullScreen_ = window;
   }
 

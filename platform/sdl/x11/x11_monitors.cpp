@@ -51,7 +51,8 @@ bool IsX11() {
   return driver != nullptr && SDL_strcmp(driver, "x11") == 0;
 }
 
-// Whether the X server is Xwayland.
+}  // namespace
+
 bool IsXwayland(Display* display, const std::vector<MonitorArea>& monitors) {
   int opcode = 0, event = 0, error = 0;
   if (XQueryExtension(display, "XWAYLAND", &opcode, &event, &error)) return true;
@@ -64,8 +65,6 @@ bool IsXwayland(Display* display, const std::vector<MonitorArea>& monitors) {
   }
   return false;
 }
-
-}  // namespace
 
 int SmallestMonitor(const std::vector<MonitorArea>& monitors) {
   int smallest = 0;

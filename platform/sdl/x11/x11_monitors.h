@@ -50,6 +50,8 @@ int FollowedMonitor(const std::vector<MonitorArea>& monitors, unsigned long name
 // The monitors the X server lists (RandR 1.5), those of a positive size, in its order; none
 // without RandR 1.5.
 std::vector<MonitorArea> X11Monitors(_XDisplay* display);
+// Whether the X server is Xwayland (its extension, or the names it gives its monitors).
+bool IsXwayland(_XDisplay* display, const std::vector<MonitorArea>& monitors);
 
 // The chosen monitor of the X server named by DISPLAY, in the screen's coordinates; false when
 // it cannot be asked (no X11, no RandR 1.5): the caller keeps SDL's display then. Asked once per

@@ -180,9 +180,12 @@ SDL_Surface* X11Surface(SDL_Window* window, picture::ChannelMasks& masks, std::s
     return nullptr;
   }
   X11Release();
-  t.masks = masks = picture::ChannelMasks{static_cast<std::uint32_t>(visual->red_mask),
-                                          static_cast<std::uint32_t>(visual->green_mask),
-                                          static_cast<std::uint32_t>(visual->blue_mask)};
+  const auto red = static_cast<std::uint32_t>(visual->red_mask),
+             green = static_cast<std::uint32_t>(visual->green_mask),
+             blue = static_cast<std::uint32_t>(visual->blue_mask);
+  // A 32-bit window's remaining bits are its alpha (x11_visual.h): opaque.
+  const std::uint32_t alpha = attributes.depth == 32 ? ~(red | green | blue) : 0;
+  t.masks = masks = picture::ChannelMasks{red, green, blue, alpha};
   t.display = info.info.x11.display;
   t.window = info.info.x11.window;
   t.image = MakeSharedImage(t.display, attributes, width, height, t.segment);

@@ -10,12 +10,14 @@
 #include "x11_placement.h"
 #include "x11_present.h"
 #include "x11_screen_size.h"
+#include "x11_visual.h"
 
 namespace sdl_device {
 namespace {
 
 class X11WindowSystem final : public WindowSystem {
  public:
+  X11WindowSystem() { X11ChooseWindowVisual(); }
   ~X11WindowSystem() override { ForgetX11Monitor(); }
 
   bool DesktopArea(SDL_Rect& area) override {

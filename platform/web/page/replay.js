@@ -1,12 +1,15 @@
 // Replaying a painting in the page: the key recording out of a picture spray saved (opened or
 // dropped), or out of a shared link (#replay=...: the recording's text, deflated and in URL-safe
-// base64). The file's checks are the desktop's (docs/recording.md), with its reasons; the text
-// itself is checked by the program when it starts.
+// base64). The file's checks are the desktop's (docs/recording.md), with its reasons and its
+// limits: the text is unpacked in pieces and refused once it passes the most a recording may
+// have (16 MiB), and the program in the worker checks the text itself when it starts, with the
+// desktop's reader and its limits of frames, runs and sets of keys.
 'use strict';
 window.spray ??= {};
 spray.replay = (() => {
   const keyword = 'spray-recording';
-  const mostFileBytes = 64 * 1024 * 1024, mostTextBytes = 256 * 1024 * 1024;
+  // record/key_recording.h's kMostTextBytes and png/recording_chunk.h's kMostPictureFileBytes.
+  const mostFileBytes = 64 * 1024 * 1024, mostTextBytes = 16 * 1024 * 1024;
   const linkStart = '#replay=';
 
   async function inflate(bytes) {
@@ -18,8 +21,10 @@ spray.replay = (() => {
       const {done, value} = await reader.read();
       if (done) break;
       size += value.length;
-      if (size > mostTextBytes)
-        throw new Error('its recording is too large (more than 256 MiB of text)');
+      if (size > mostTextBytes) {
+        reader.cancel().catch(() => {});
+        throw new Error('its recording is too large (more than 16 MiB of text)');
+      }
       parts.push(value);
     }
     return new Uint8Array(await new Blob(parts).arrayBuffer());
