@@ -30,10 +30,7 @@ bool ReadOnlyFile::Open(const std::string& path, long long mostBytes, std::strin
                         : S_ISFIFO(status.st_mode) ? FileKind::kPipe
                         : S_ISREG(status.st_mode)  ? FileKind::kRegular
                                                    : FileKind::kOther;
-  why = RefusalOf(kind, status.st_size, mostBytes);
-  if (!why.empty()) return false;
-  size_ = static_cast<std::uint64_t>(status.st_size);
-  return true;
+  return Take(kind, status.st_size, mostBytes, why);
 }
 
 bool ReadOnlyFile::Read(std::uint64_t at, void* into, std::size_t count, bool& failed,

@@ -12,6 +12,24 @@
 
 namespace platform {
 
+// What each system's file says of itself, and why such a file is not opened ("" when it is).
+enum class FileKind { kRegular, kFolder, kPipe, kOther };
+inline std::string RefusalOf(FileKind kind, long long size, long long mostBytes) {
+  switch (kind) {
+    case FileKind::kFolder:
+      return "it is a folder, not a picture";
+    case FileKind::kPipe:
+      return "it is a pipe (FIFO), not a picture file";
+    case FileKind::kOther:
+      return "it is not a regular file";
+    case FileKind::kRegular:
+      break;
+  }
+  if (size <= mostBytes) return "";
+  return "it is too large for a picture of spray (" + record::SizeText(size) + "; at most " +
+         record::SizeText(mostBytes) + ")";
+}
+
 class ReadOnlyFile {
  public:
   ReadOnlyFile() = default;
@@ -31,26 +49,16 @@ class ReadOnlyFile {
   bool Read(std::uint64_t at, void* into, std::size_t count, bool& failed, std::string& why);
 
  private:
+  // Keeps the opened file when it is a regular one of at most mostBytes; else says why not.
+  bool Take(FileKind kind, long long size, long long mostBytes, std::string& why) {
+    why = RefusalOf(kind, size, mostBytes);
+    if (!why.empty()) return false;
+    size_ = static_cast<std::uint64_t>(size);
+    return true;
+  }
+
   int fd_ = -1;
   std::uint64_t size_ = 0;
 };
-
-// What each system's file says of itself, and why such a file is not opened ("" when it is).
-enum class FileKind { kRegular, kFolder, kPipe, kOther };
-inline std::string RefusalOf(FileKind kind, long long size, long long mostBytes) {
-  switch (kind) {
-    case FileKind::kFolder:
-      return "it is a folder, not a picture";
-    case FileKind::kPipe:
-      return "it is a pipe (FIFO), not a picture file";
-    case FileKind::kOther:
-      return "it is not a regular file";
-    case FileKind::kRegular:
-      break;
-  }
-  if (size <= mostBytes) return "";
-  return "it is too large for a picture of spray (" + record::SizeText(size) + "; at most " +
-         record::SizeText(mostBytes) + ")";
-}
 
 }  // namespace platform

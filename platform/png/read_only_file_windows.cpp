@@ -43,10 +43,7 @@ bool ReadOnlyFile::Open(const std::string& path, long long mostBytes, std::strin
   const FileKind kind = type == _S_IFIFO   ? FileKind::kPipe
                         : type == _S_IFREG ? FileKind::kRegular
                                            : FileKind::kOther;
-  why = RefusalOf(kind, status.st_size, mostBytes);
-  if (!why.empty()) return false;
-  size_ = static_cast<std::uint64_t>(status.st_size);
-  return true;
+  return Take(kind, status.st_size, mostBytes, why);
 }
 
 bool ReadOnlyFile::Read(std::uint64_t at, void* into, std::size_t count, bool& failed,
