@@ -19,13 +19,16 @@ EM_JS(void, page_frame, (int x0, int y0, int x1, int y1), { Module.page.frame(x0
 EM_JS(void, page_set_picture, (const void* indices, int width, int height, const void* palette),
       { Module.page.setPicture(indices, width, height, palette); });
 EM_JS(void, page_serve_save, (), { Module.page.serveSave(); });
-EM_JS(int, page_recording_size, (), {
-  const text = Module.page.recordingText;
+// Module.page's texts by number: 0 the recording to replay at the start, 1 the one to check.
+EM_JS(int, page_text_size, (int which), {
+  const text = which == 0 ? Module.page.recordingText : Module.page.textToCheck;
   return text == null ? -1 : lengthBytesUTF8(text) + 1;
 });
-EM_JS(void, page_recording_copy, (char* out, int size),
-      { stringToUTF8(Module.page.recordingText, out, size); });
+EM_JS(void, page_text_copy, (int which, char* out, int size), {
+  stringToUTF8(which == 0 ? Module.page.recordingText : Module.page.textToCheck, out, size);
+});
 EM_JS(void, page_refused, (const char* why), { Module.page.refused(UTF8ToString(why)); });
+EM_JS(void, page_checked, (const char* why), { Module.page.checked(UTF8ToString(why)); });
 EM_JS(int, page_key_down, (int virtualKey), { return Module.page.keyDown(virtualKey); });
 EM_JS(void, page_set_pointer_visible, (int visible), { Module.page.setPointerVisible(visible); });
 EM_JS(void, page_ended, (int status), { Module.page.ended(status); });
@@ -63,16 +66,28 @@ void PageSetPicture(const unsigned char* indices, int width, int height, const v
 void PageServeSave() {
   page_serve_save();
 }
-bool PageRecording(std::string& text) {
-  const int size = page_recording_size();
+namespace {
+bool PageText(int which, std::string& text) {
+  const int size = page_text_size(which);
   if (size < 0) return false;
   std::string buffer(static_cast<std::size_t>(size), '\0');
-  page_recording_copy(buffer.data(), size);
+  page_text_copy(which, buffer.data(), size);
   text.assign(buffer.c_str());
   return true;
 }
+}  // namespace
+
+bool PageRecording(std::string& text) {
+  return PageText(0, text);
+}
 void PageRefused(const std::string& why) {
   page_refused(why.c_str());
+}
+bool PageRecordingToCheck(std::string& text) {
+  return PageText(1, text);
+}
+void PageChecked(const std::string& why) {
+  page_checked(why.c_str());
 }
 bool PageKeyDown(int virtualKey) {
   return page_key_down(virtualKey) != 0;

@@ -9,7 +9,7 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {deflateSync, inflateSync} from 'node:zlib';
 
-import {canvasShot, comparePng, openBrowser, waitForFrames} from './browser.mjs';
+import {besideRoom, canvasShot, comparePng, openBrowser, waitForFrames} from './browser.mjs';
 
 const VK_RIGHT = 0x27;
 const ended = (page) => page.waitForFunction(
@@ -359,8 +359,8 @@ const checks = {
       {width: 1280, height: 954, ratio: 1},
       {width: 1280, height: 720, ratio: 1.5},
       {width: 390, height: 844, ratio: 3},
-      {width: 1280 + 64, height: 960, ratio: 1, whole: true},
-      {width: 704, height: 480, ratio: 1, resized: {width: 1280, height: 954}},
+      {width: 1280 + besideRoom, height: 960, ratio: 1, whole: true},
+      {width: 640 + besideRoom, height: 480, ratio: 1, resized: {width: 1280, height: 954}},
     ];
     for (const w of windows) {
       const what = `window ${w.width} x ${w.height} at ${w.ratio}`;
@@ -646,7 +646,9 @@ const checks = {
     await waitFramesMore(page, 60);
     await press(right, false);
     await waitFramesMore(page, 2);
-    await page.evaluate((button) => { window.tapped = button; }, south);
+    await page.evaluate((button) => {
+      window.tapped = button;
+    }, south);
     await page.waitForFunction(() => window.tapped === null, null, {timeout: 5000, polling: 1});
     await waitFramesMore(page, 30);
     assertPaintedRightThenRed(await census(page, await savedPicture(page)), 'the controller');
@@ -896,7 +898,7 @@ if (!checks[name]) {
 const timeZoneOffsetMs = 5.5 * 3600 * 1000;
 const strictPolicy = 'default-src \'self\'; script-src \'self\' \'wasm-unsafe-eval\'';
 const browser = await openBrowser(
-    process.env.WEB_DIR, {timezoneId: 'Asia/Kolkata'},
+    process.env.WEB_DIR, {timezoneId: 'Asia/Kolkata', firstVisit: name === 'legend'},
     name === 'strict' ? {'Content-Security-Policy': strictPolicy} : {});
 try {
   await checks[name](browser);

@@ -3,7 +3,7 @@
 // base64). The file's checks are the desktop's (docs/recording.md), with its reasons; the text
 // itself is checked by the program when it starts.
 'use strict';
-window.spray ??= {};
+self.spray ??= {};
 spray.replay = (() => {
   const keyword = 'spray-recording';
   const mostFileBytes = 64 * 1024 * 1024, mostTextBytes = 256 * 1024 * 1024;
