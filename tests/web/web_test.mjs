@@ -5,6 +5,7 @@
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {createServer as createNetServer} from 'node:net';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {deflateSync, inflateSync} from 'node:zlib';
@@ -158,6 +159,71 @@ function keepShape(width, height) {
   if (width * 3 <= height * 4) return [width, Math.floor(width * 3 / 4)];
   return [Math.floor(height * 4 / 3), height];
 }
+
+// A PNG file (bytes) with a spray-recording chunk holding `text`: a picture of spray's kind,
+// whose recording the program may still refuse.
+function pngWithRecording(text) {
+  const crcTable = Array.from({length: 256}, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  const crc = (bytes) => {
+    let c = 0xffffffff;
+    for (const b of bytes) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  };
+  const chunk = (type, data) => {
+    const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+    const length = Buffer.alloc(4), check = Buffer.alloc(4);
+    length.writeUInt32BE(data.length);
+    check.writeUInt32BE(crc(body));
+    return Buffer.concat([length, body, check]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(1, 0);
+  header.writeUInt32BE(1, 4);
+  header.set([8, 0, 0, 0, 0], 8);
+  return Buffer.concat([
+    Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', header),
+    chunk('IDAT', deflateSync(Buffer.from([0, 0]))),
+    chunk('zTXt', Buffer.concat([Buffer.from('spray-recording\0\0'), deflateSync(text)])),
+    chunk('IEND', Buffer.alloc(0))
+  ]);
+}
+
+// Sets the window's CSS size and pixel ratio (a browser zoom of ratio x 100 %) and waits until
+// the page has laid itself out for it.
+async function emulateWindow(page, session, w) {
+  await session.send(
+      'Emulation.setDeviceMetricsOverride',
+      {width: w.width, height: w.height, deviceScaleFactor: w.ratio ?? 1, mobile: false});
+  await page.waitForFunction(([width, height]) => {
+    const r = document.getElementById('controls').getBoundingClientRect();
+    return innerWidth === width && innerHeight === height && Math.max(r.right, r.bottom) > 0 &&
+        Math.abs(Math.max(r.right - width, r.bottom - height)) < 1;
+  }, [w.width, w.height], {timeout: 3000});
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(done)));
+}
+
+// Every button shown in the controls, whole inside the window, and what a tap at its centre
+// reaches: [{id, box, reached, inside}].
+const buttonsReached = (page) => page.evaluate(() => {
+  return [...document.querySelectorAll('#controls button')]
+      .filter((b) => b.getClientRects().length > 0)
+      .map((b) => {
+        const r = b.getBoundingClientRect();
+        const [x, y] = [(r.left + r.right) / 2, (r.top + r.bottom) / 2];
+        const hit = document.elementFromPoint(x, y)?.closest('button');
+        return {
+          id: b.id,
+          box: [r.left, r.top, r.right, r.bottom].map(Math.round),
+          reached: hit === b,
+          inside: r.left >= 0 && r.top >= 0 && r.right <= innerWidth + 0.5 &&
+              r.bottom <= innerHeight + 0.5
+        };
+      });
+});
 
 // The steering ways: a finger or the mouse on the picture, and how each presses a button.
 const phone = {
@@ -691,12 +757,25 @@ const checks = {
     assert.deepEqual(errors, []);
   },
 
-  // Once visited, the page loads and runs without the server, and starts again in place.
-  async offline({page, url, errors, stopServer}) {
+  // A first visit downloads each file once (the service worker keeps the copies the visit has
+  // loaded; a later visit asks again with the validators: 304s, no body). Once visited, the page
+  // loads and runs without the server, and starts again in place; and it does so at once with a
+  // server that accepts every connection and never answers.
+  async offline({page, url, errors, stopServer, server}) {
     await page.goto(url);
     await waitForFrames(page, 5);
     await page.waitForFunction(
         () => navigator.serviceWorker.controller !== null, null, {timeout: 5000});
+    await page.waitForFunction(
+        () => document.querySelector('link[rel=manifest]') !== null, null, {timeout: 5000});
+    await page.reload();  // online: the service worker answers and refreshes in the background
+    await waitForFrames(page, 5);
+    await page.waitForTimeout(300);  // the refresh's requests
+    const twice = [...server.sent].filter(([, times]) => times > 1);
+    assert.deepEqual(twice, [], 'files downloaded more than once');
+    for (const file of ['/', '/index.js', '/index.wasm', '/sw.js', '/unpack.js'])
+      assert.equal(server.sent.get(file), 1, `${file} downloaded`);
+
     stopServer();
     await page.reload();
     await waitForFrames(page, 5);
@@ -704,9 +783,245 @@ const checks = {
     await page.getByRole('button', {name: 'Start again'}).click();
     await waitForFrames(page, 5);
     assert.equal(await page.evaluate(() => window.spray.page.status), null);
+
+    const port = new URL(url).port;
+    const held = [];
+    const silent = createNetServer((socket) => held.push(socket));
+    await new Promise((listening) => silent.listen(Number(port), '127.0.0.1', listening));
+    try {
+      const started = Date.now();
+      await page.reload({timeout: 5000});
+      await waitForFrames(page, 5, 5000);
+      console.log(
+          `web offline: loaded in ${Date.now() - started} ms from a server that never ` +
+          `answers (${held.length} connections held)`);
+    } finally {
+      for (const socket of held) socket.destroy();
+      silent.close();
+    }
     // Only the service worker's look for a new version of itself may fail.
     assert.deepEqual(
         errors.filter((e) => !/sw\.js|ERR_CONNECTION_REFUSED|Failed to load/.test(e)), []);
+  },
+
+  // Every control is whole in the window and a tap at its centre reaches it, in every state (a
+  // first visit's legend, playing, the legend asked for, a message, the end with a message), at
+  // every window size from 320 x 256 to 3840 x 2160 and zoom from 100 to 400 % (a desktop's
+  // 1280 x 1024 at 400 % is 320 x 256 at a ratio of 4). A first visit shows the legend beside or
+  // below the picture where it leaves the picture most of its room; the legend asked for lies
+  // beside the picture or over it, never over a control.
+  async controls({page, url, errors}) {
+    const session = await page.context().newCDPSession(page);
+    const windows = [
+      {width: 320, height: 256},
+      {width: 320, height: 256, ratio: 4},
+      {width: 640, height: 360, ratio: 2},
+      {width: 360, height: 740, ratio: 3},
+      {width: 390, height: 844, ratio: 3},
+      {width: 844, height: 390, ratio: 3},
+      {width: 768, height: 1024, ratio: 2},
+      {width: 1024, height: 680},
+      {width: 1280, height: 720},
+      {width: 1280, height: 800},
+      {width: 1350, height: 940},
+      {width: 1920, height: 1080},
+      {width: 3840, height: 2160},
+      {width: 384, height: 900},
+    ];
+    const legendRoom = ['1280x800', '1024x680', '768x1024', '360x740', '844x390', '1280x720'];
+    const states = [
+      {name: 'a first visit', legend: 'first'},
+      {name: 'playing', enter: () => pressForOneFrame(page, 'ArrowRight')},
+      {name: 'the legend asked for', legend: 'asked', enter: () => page.keyboard.press('?')},
+      {
+        name: 'a message',
+        enter: async () => {
+          await page.keyboard.press('h');
+          await dropFile(page, 'notes.png', Buffer.from('just some text\n'));
+          await sharedText(page).waitFor({state: 'visible', timeout: 3000});
+        }
+      },
+      {name: 'the end, with a message', ended: true, enter: () => endWithEscape(page)},
+    ];
+    await page.goto(url);
+    await waitForFrames(page, 5);
+    for (const state of states) {
+      await state.enter?.();
+      for (const w of windows) {
+        const what = `${state.name}, ${w.width} x ${w.height} at ${w.ratio ?? 1}`;
+        await emulateWindow(page, session, w);
+        const buttons = await buttonsReached(page);
+        const ids = buttons.map((b) => b.id);
+        const expected = ['colour', 'save', 'end', 'open', 'share', 'help'];
+        if (state.ended) expected.push('again');
+        assert.deepEqual(ids, expected, `${what}: the buttons shown`);
+        for (const b of buttons)
+          assert.ok(b.reached && b.inside, `${what}: ${b.id} at ${b.box} out of reach`);
+        for (const id of ['ended-text', 'shared']) {
+          const text = await page.evaluate((id) => {
+            const e = document.getElementById(id);
+            if (e.closest('[hidden]')) return null;
+            const r = e.getBoundingClientRect();
+            return [r.left, r.top, r.right, r.bottom];
+          }, id);
+          if (text === null) continue;
+          assert.ok(
+              text[0] >= 0 && text[1] >= 0 && text[2] <= w.width + 0.5 && text[3] <= w.height + 0.5,
+              `${what}: ${id} at ${text} leaves the window`);
+        }
+        const legend = await page.evaluate(() => {
+          const e = document.getElementById('legend');
+          const r = e.getBoundingClientRect();
+          const p = document.getElementById('screen').getBoundingClientRect();
+          const over = r.left < p.right && r.right > p.left && r.top < p.bottom && r.bottom > p.top;
+          const shown = getComputedStyle(e).display !== 'none' &&
+              getComputedStyle(e).visibility === 'visible';
+          return {shown, over, expanded: document.getElementById('help').ariaExpanded};
+        });
+        assert.equal(legend.expanded, String(legend.shown), `${what}: the ? button's state`);
+        if (state.legend === 'first' && legendRoom.includes(`${w.width}x${w.height}`))
+          assert.ok(legend.shown, `${what}: no legend on a first visit`);
+        if (state.legend === 'first') assert.ok(!legend.shown || !legend.over, what);
+        if (state.legend === 'asked') assert.ok(legend.shown, `${what}: no legend asked for`);
+        if (!state.legend) assert.ok(!legend.shown, `${what}: a legend not asked for`);
+      }
+    }
+    assert.deepEqual(
+        await page.evaluate(
+            () => ['colour', 'end'].map((id) => document.getElementById(id).disabled)),
+        [true, true], 'Colour and End after the end');
+    await page.getByRole('button', {name: 'Start again'}).press('Enter');
+    await waitForFrames(page, 2);
+    assert.equal(
+        await page.evaluate(() => document.activeElement.id), 'screen',
+        'the focus after Start again');
+    assert.deepEqual(
+        await page.evaluate(
+            () => ['colour', 'end'].map((id) => document.getElementById(id).disabled)),
+        [false, false], 'Colour and End after Start again');
+    assert.deepEqual(errors, []);
+  },
+
+  // Nothing moves while the page loads (Chromium's layout shifts, as Lighthouse counts them), on a
+  // first and a later visit, in Lighthouse's desktop and phone windows.
+  async shift({folder}) {
+    const windows = [
+      {viewport: {width: 1350, height: 940}, deviceScaleFactor: 1},
+      {
+        viewport: {width: 412, height: 823},
+        deviceScaleFactor: 1.75,
+        isMobile: true,
+        hasTouch: true
+      },
+    ];
+    for (const options of windows)
+      for (const firstVisit of [true, false]) {
+        const what = `${options.viewport.width} x ${options.viewport.height}, ` +
+            (firstVisit ? 'a first visit' : 'a later visit');
+        const browser = await openBrowser(folder, {...options, firstVisit});
+        try {
+          await browser.page.addInitScript(() => {
+            window.shifts = [];
+            new PerformanceObserver(
+                (list) => window.shifts.push(...list.getEntries().map(
+                    (e) => ({value: e.value, sources: e.sources.map((s) => s.node?.id)}))))
+                .observe({type: 'layout-shift', buffered: true});
+          });
+          await browser.page.goto(browser.url);
+          await waitForFrames(browser.page, 30);
+          const shifts = await browser.page.evaluate(() => window.shifts);
+          assert.deepEqual(shifts, [], `${what}: layout shifts`);
+          assert.ok(
+              await browser.page.locator('#colour').isVisible(), `${what}: no controls shown`);
+          assert.deepEqual(browser.errors, []);
+        } finally {
+          await browser.close();
+        }
+      }
+  },
+
+  // A picture the program refuses (a recording not in its format), opened or dropped while
+  // painting, is said so and leaves the painting as it is: the same program goes on, its picture
+  // kept. A good one replaces the painting.
+  async refused({page, url, errors}) {
+    await page.goto(url);
+    await waitForFrames(page, 10);
+    await page.keyboard.down('ArrowRight');
+    await waitFramesMore(page, 30);
+    await page.keyboard.up('ArrowRight');
+    const before = await savedPicture(page);
+    const frames = await page.evaluate(() => window.spray.page.framesShown);
+    const ways = [
+      {name: 'dropped', open: (bytes) => dropFile(page, 'other.png', bytes)},
+      {
+        name: 'opened',
+        open: async (bytes) => {
+          const [chooser] = await Promise.all([
+            page.waitForEvent('filechooser'),
+            page.getByRole('button', {name: 'Open a picture'}).click()
+          ]);
+          await chooser.setFiles({name: 'other.png', mimeType: 'image/png', buffer: bytes});
+        }
+      },
+    ];
+    for (const way of ways) {
+      await page.evaluate(() => {
+        document.getElementById('shared').hidden = true;
+      });
+      await way.open(pngWithRecording('hello\n'));
+      await sharedText(page).waitFor({state: 'visible', timeout: 5000});
+      assert.equal(
+          await sharedText(page).textContent(),
+          'other.png: its recording is not in spray\'s format', way.name);
+      await waitFramesMore(page, 5);
+      assert.ok(
+          await page.evaluate((n) => window.spray.page.framesShown > n, frames),
+          `${way.name}: the toy started again`);
+      assert.equal(await page.evaluate(() => window.spray.page.status), null, way.name);
+    }
+    const after = await savedPicture(page);
+    assert.ok(recordedFrames(after) > recordedFrames(before), 'the painting did not go on');
+    const kept = await comparePng(page, before, after);
+    assert.ok(kept.differing < 640 * 480 / 20, `the painting changed: ${JSON.stringify(kept)}`);
+    // A good picture replaces it.
+    await dropFile(page, 'before.png', before);
+    await page.waitForFunction(() => window.spray.page.framesShown < 5, null, {timeout: 5000});
+    await waitForFrames(page, recordedFrames(before) + 2, 20000);
+    assert.deepEqual(errors, []);
+  },
+
+  // Leaving the page with paint made since the last save asks first; after a save, it does not.
+  async unsaved({page, url, errors}) {
+    const asked = [];
+    const context = page.context();
+    context.on('page', (opened) => opened.on('dialog', (dialog) => {
+      asked.push(dialog.type());
+      dialog.dismiss();
+    }));
+    page.on('dialog', (dialog) => {
+      asked.push(dialog.type());
+      dialog.dismiss();
+    });
+    await page.goto(url);
+    await waitForFrames(page, 5);
+    await Promise.all([page.waitForEvent('close'), page.close({runBeforeUnload: true})]);
+    assert.deepEqual(asked, [], 'asked before any paint');
+
+    const second = await context.newPage();
+    await second.goto(url);
+    await waitForFrames(second, 5);
+    await second.keyboard.down('ArrowRight');
+    await waitFramesMore(second, 10);
+    await second.keyboard.up('ArrowRight');
+    await Promise.all([second.waitForEvent('dialog'), second.close({runBeforeUnload: true})]);
+    assert.deepEqual(asked, ['beforeunload'], 'leaving with unsaved paint');
+    await waitFramesMore(second, 2);  // stayed, as the leaving was dismissed
+    await savedPicture(second);
+    assert.equal(await second.evaluate(() => window.spray.page.unsaved), false, 'saved');
+    await second.reload();
+    await waitForFrames(second, 2);
+    assert.deepEqual(asked, ['beforeunload'], 'asked after a save');
+    assert.deepEqual(errors, []);
   },
 
   // Served with the strict policy (no inline script or style, no eval but WebAssembly's), the
@@ -898,7 +1213,8 @@ if (!checks[name]) {
 const timeZoneOffsetMs = 5.5 * 3600 * 1000;
 const strictPolicy = 'default-src \'self\'; script-src \'self\' \'wasm-unsafe-eval\'';
 const browser = await openBrowser(
-    process.env.WEB_DIR, {timezoneId: 'Asia/Kolkata', firstVisit: name === 'legend'},
+    process.env.WEB_DIR,
+    {timezoneId: 'Asia/Kolkata', firstVisit: ['legend', 'controls'].includes(name)},
     name === 'strict' ? {'Content-Security-Policy': strictPolicy} : {});
 try {
   await checks[name](browser);

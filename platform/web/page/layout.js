@@ -102,7 +102,7 @@ spray.layout = (() => {
     // A first visit's legend, gone once the toy is used, keeps its room until the window's size
     // changes, so that the picture stays where it is under the hand that steers.
     const size = windowWidth + ' ' + windowHeight;
-    if (size !== laidOutSize) legend.classList.remove('kept');
+    if (size !== laidOutSize) unkeep();
     laidOutSize = size;
     const wanted = ['first', 'asked', 'kept'].some((state) => legend.classList.contains(state));
     stage.classList.remove('legend-over');
@@ -116,7 +116,7 @@ spray.layout = (() => {
       if (!keeps) chosen = bare;
       stage.classList.toggle('legend-in', keeps);
       stage.classList.toggle('legend-over', !keeps && legend.classList.contains('asked'));
-      if (!keeps) legend.classList.remove('kept');
+      if (!keeps) unkeep();
     }
     // Too small for the controls either way: they take half the window beside the picture, and
     // scroll (the buttons first).
@@ -163,6 +163,8 @@ spray.layout = (() => {
   }
 
   let laidOutSize = '';
+  // (A class set to what it is already would still wake the MutationObserver below.)
+  const unkeep = () => legend.classList.contains('kept') && legend.classList.remove('kept');
   const legendShown = () => !legend.classList.contains('kept') &&
       (stage.classList.contains('legend-in') || stage.classList.contains('legend-over'));
 

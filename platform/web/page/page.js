@@ -333,14 +333,22 @@ spray.page = (() => {
   // browser allows them: not from a file (where even reading the manifest fails), and only over
   // https or on this machine.
   // Both wait for the first frame, so as not to hold it up.
+  // The manifest once the service worker keeps the files, so that its icons come from there.
   function installable() {
     if (location.protocol === 'file:' || installable.done) return;
     installable.done = true;
-    const manifest = document.createElement('link');
-    manifest.rel = 'manifest';
-    manifest.href = 'manifest.webmanifest';
-    document.head.append(manifest);
-    navigator.serviceWorker?.register('sw.js').catch(() => {});
+    const manifest = () => {
+      const link = document.createElement('link');
+      link.rel = 'manifest';
+      link.href = 'manifest.webmanifest';
+      document.head.append(link);
+    };
+    if (!navigator.serviceWorker) {
+      manifest();
+      return;
+    }
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+    navigator.serviceWorker.ready.then(manifest);
   }
 
   // A new program on a new canvas (the last one's drawing belongs to the ended worker), replaying
