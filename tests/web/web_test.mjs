@@ -10,6 +10,7 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {deflateSync, inflateSync} from 'node:zlib';
 
+import {axeStates} from './audit_tools.mjs';
 import {besideRoom, canvasShot, comparePng, openBrowser, waitForFrames} from './browser.mjs';
 
 const VK_RIGHT = 0x27;
@@ -1022,6 +1023,27 @@ const checks = {
     await waitForFrames(second, 2);
     assert.deepEqual(asked, ['beforeunload'], 'asked after a save');
     assert.deepEqual(errors, []);
+  },
+
+  // axe-core finds nothing (WCAG 2.2 A and AA, its contrasts and best practices) in any of the
+  // page's states, in a desktop window, dark and light, and a phone's.
+  async axe({folder}) {
+    const windows = [
+      {viewport: {width: 1280, height: 800}},
+      {viewport: {width: 1280, height: 800}, colorScheme: 'light'},
+      {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true, hasTouch: true},
+    ];
+    for (const options of windows) {
+      const browser = await openBrowser(folder, {...options, firstVisit: true});
+      try {
+        assert.deepEqual(
+            await axeStates(browser.page, browser.url), [],
+            `${options.viewport.width} x ${options.viewport.height} ${options.colorScheme ?? ''}`);
+        assert.deepEqual(browser.errors, []);
+      } finally {
+        await browser.close();
+      }
+    }
   },
 
   // Served with the strict policy (no inline script or style, no eval but WebAssembly's), the
