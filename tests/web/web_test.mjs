@@ -1123,8 +1123,8 @@ const checks = {
 
   // A saved picture dropped on a fresh page paints again to that picture (then the toy goes on
   // live: only the brush's 8 x 8 box sprays on); Share after the end gives a link that, opened
-  // in a fresh page, paints exactly the picture saved then. A file or link that is no recording
-  // is said so in the page.
+  // in a fresh page or in one that shows spray already, paints exactly the picture saved then. A
+  // file or link that is no recording is said so in the page.
   async replay({page, url, errors}) {
     await page.goto(url);
     await waitForFrames(page, 10);
@@ -1164,6 +1164,17 @@ const checks = {
     assert.equal(await page.evaluate(() => window.spray.page.status), 0);
     const linked = await comparePng(page, last, await canvasShot(page));
     assert.equal(linked.differing, 0, `the shared link: first difference at ${linked.first}`);
+
+    // Opened in a tab that shows spray already, the link's painting replaces the one there.
+    await page.goto(url);
+    await waitForFrames(page, 5);
+    await page.evaluate((hash) => {
+      location.hash = hash;
+    }, new URL(link).hash);
+    await ended(page);
+    const again = await comparePng(page, last, await canvasShot(page));
+    assert.equal(
+        again.differing, 0, `the link in the same tab: first difference at ${again.first}`);
 
     await page.goto('about:blank');
     await page.goto(url);

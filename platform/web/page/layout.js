@@ -33,9 +33,11 @@ spray.layout = (() => {
   // of such pixels lies on device pixels in every browser, also where the layout keeps to whole
   // CSS pixels and the page is then scaled (Chromium's emulation of another ratio, macOS): it may
   // cost a few device pixels of the picture, at most `ratio` times the ratio's denominator.
+  // An offset of fewer device pixels than the step is 0 (Firefox blended the canvas's top row
+  // at 0.8 CSS pixels down, one device pixel at a ratio of 1.25).
   function onGrid(device, ratio) {
     const whole = (css) => Math.abs(css * ratio - Math.round(css * ratio)) < 1e-6;
-    for (let css = Math.floor(device / ratio + 1e-6), tries = 0; css > 0 && tries < 16;
+    for (let css = Math.floor(device / ratio + 1e-6), tries = 0; css >= 0 && tries < 16;
          --css, ++tries)
       if (whole(css)) return Math.round(css * ratio);
     return Math.floor(device);

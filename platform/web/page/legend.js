@@ -33,6 +33,10 @@ spray.legend = (() => {
   return {
     toggle,
     shown: seen,
+    // The picture may move now (the toy has ended, or starts again): a room kept is given back.
+    settle() {
+      if (legend.classList.contains('kept')) legend.classList.remove('kept');
+    },
     // The toy has been used: a first visit's legend goes, and later visits start without it.
     used() {
       if (!firstVisit) return;

@@ -113,6 +113,7 @@ spray.page = (() => {
   function ended(status) {
     page.status = status;
     running(false);
+    spray.legend.settle();
     keys.releaseAll();
     canvas.classList.remove('no-pointer');
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
@@ -362,6 +363,7 @@ spray.page = (() => {
     checksAnswered();
     running(true);
     painted(false);
+    spray.legend.settle();
     keys.releaseAll();
     spray.steer.reset();
     const fresh = canvas.cloneNode(false);
