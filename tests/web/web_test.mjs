@@ -372,11 +372,16 @@ const checks = {
               })));
       const picture = await deviceBox(page, '#screen');
       const controls = await deviceBox(page, '#controls');
-      const thickness = await page.evaluate(() => window.spray.layout.controlsThickness());
+      // The strips the controls take beside and below the picture, as the page measured them.
+      const [thickness, strips] = await page.evaluate(
+          () => [window.spray.layout.controlsThickness(), window.spray.layout.strips()]);
       const beside = controls[0] >= picture[2];
-      const [besideSize, belowSize] =
-          [keepShape(width - thickness, height), keepShape(width, height - thickness)];
+      const [besideSize, belowSize] = [
+        strips.beside === null ? [0, 0] : keepShape(width - strips.beside, height),
+        strips.below === null ? [0, 0] : keepShape(width, height - strips.below)
+      ];
       const expected = besideSize[0] >= belowSize[0] ? besideSize : belowSize;
+      assert.equal(thickness, beside ? strips.beside : strips.below, what);
       // Short of it by less than a step of whole CSS pixels that are whole device pixels too.
       const step = await page.evaluate(() => window.spray.layout.gridStep());
       const shown = [picture[2] - picture[0], picture[3] - picture[1]];
@@ -387,19 +392,19 @@ const checks = {
       assert.ok(
           picture[0] >= 0 && picture[1] >= 0 && picture[2] <= width && picture[3] <= height,
           `${what}: the picture leaves the window: ${picture}`);
-      // The controls from the picture's edge to the window's, never over it; the picture centred,
-      // or as near to it as leaves the controls their least room.
+      // The controls from the picture's edge, at least their strip thick, never over it; the
+      // picture centred across, and the two together along.
       const [along, across] = beside ? [0, 1] : [1, 0];
       const size = [width, height];
-      assert.deepEqual(
-          [controls[along], controls[along + 2]], [picture[along + 2], size[along]],
+      assert.equal(
+          controls[along], picture[along + 2],
           `${what}: the controls ${controls} beside the picture ${picture}`);
       assert.ok(controls[along + 2] - controls[along] >= thickness, `${what}: controls too narrow`);
-      const centred = (i) => Math.abs(picture[i] - (size[i] - picture[i + 2])) <= 2 * step;
+      assert.ok(controls[along + 2] <= size[along], `${what}: the controls leave the window`);
+      const centred = (i, end) => Math.abs(picture[i] - (size[i] - end)) <= 2 * step;
       assert.ok(
-          centred(across) &&
-              (centred(along) || controls[along + 2] - controls[along] < thickness + 2 * step),
-          `${what}: the picture ${picture} is not centred`);
+          centred(across, picture[across + 2]) && centred(along, controls[along + 2]),
+          `${what}: the picture ${picture} and the controls ${controls} are not centred`);
       const buttons =
           await page.evaluate(() => [...document.querySelectorAll('#buttons button')].map((b) => {
             const r = b.getBoundingClientRect();

@@ -1,11 +1,14 @@
 // Where the picture and the controls go on the page. The picture takes the largest size of its
 // shape that fits the window beside or below a strip of controls (whichever gives the larger
-// picture), in device pixels, as the desktop's --fit does; the controls take the room from it to
-// the window's edge, never over it. Everything is placed on whole device pixels, from the window's
-// size in device pixels (ResizeObserver's devicePixelContentBoxSize, which also follows a change of
-// the pixel ratio). The canvas's own device-pixel box, as the browser shows it, is handed on
-// (onCanvasSize): the program draws exactly that many pixels, so that none is merged or doubled on
-// the screen.
+// picture), in device pixels, as the desktop's --fit does; the strip is as thick as the controls
+// need in their state (the browser measures them: the buttons wrapped, the legend, a message,
+// the end notice), and the two are centred together, the controls never over the picture. The
+// page is laid out once its scripts have run, before the controls are first shown (ready), and
+// again whenever the window or the controls' state changes. Everything is placed on whole device
+// pixels, from the window's size in device pixels (ResizeObserver's devicePixelContentBoxSize,
+// which also follows a change of the pixel ratio). The canvas's own device-pixel box, as the
+// browser shows it, is handed on (onCanvasSize): the program draws exactly that many pixels, so
+// that none is merged or doubled on the screen.
 'use strict';
 window.spray ??= {};
 spray.layout = (() => {
@@ -16,7 +19,8 @@ spray.layout = (() => {
   const legend = document.getElementById('legend');
   const legendLeaves = 2 / 3;  // the legend takes room from the picture down to this much of it
   let thickness = 0;           // device pixels: the controls' strip as last laid out
-  let ready = false;           // laid out once every script of the page has run
+  let strips = {beside: null, below: null};  // and what it would be beside and below
+  let ready = false;                         // laid out once every script of the page has run
 
   let pictureWidth = 640, pictureHeight = 480;  // until the program says
   let windowWidth = 0, windowHeight = 0;        // device pixels
@@ -92,7 +96,12 @@ spray.layout = (() => {
     const below = strip.below === null ? null : keepShape(width, height - strip.below);
     if (beside === null && below === null) return null;
     const besides = below === null || (beside !== null && beside.width >= below.width);
-    return {besides, strip: besides ? strip.beside : strip.below, fit: besides ? beside : below};
+    return {
+      besides,
+      strip: besides ? strip.beside : strip.below,
+      fit: besides ? beside : below,
+      strips: strip
+    };
   }
 
   // Lays the page out for the controls' state now. The legend, when wanted, takes room beside or
@@ -129,22 +138,22 @@ spray.layout = (() => {
     };
     const {besides, strip} = chosen;
     const fit = {width: onGrid(chosen.fit.width, ratio), height: onGrid(chosen.fit.height, ratio)};
-    // The picture is centred, or as near to it as leaves the controls their strip; the controls
-    // take all the room from the picture to the window's edge.
-    const centred = (room, size) =>
-        onGrid(Math.max(0, Math.min((room - size) / 2, room - size - strip)), ratio);
+    // The picture and the controls' strip beside or below it are centred together: the controls
+    // from the picture's edge, as far from the window's as the picture is from the other.
+    const margin = (room, size) => onGrid(Math.max(0, (room - size - strip) / 2), ratio);
     let picture;
     if (besides) {
-      const left = centred(windowWidth, fit.width);
+      const left = margin(windowWidth, fit.width);
       const top = onGrid((windowHeight - fit.height) / 2, ratio);
       picture = [left, top];
-      place(controls, left + fit.width, 0, windowWidth - left - fit.width, windowHeight, ratio);
+      place(controls, left + fit.width, 0, windowWidth - 2 * left - fit.width, windowHeight, ratio);
     } else {
       const left = onGrid((windowWidth - fit.width) / 2, ratio);
-      const top = centred(windowHeight, fit.height);
+      const top = margin(windowHeight, fit.height);
       picture = [left, top];
-      place(controls, 0, top + fit.height, windowWidth, windowHeight - top - fit.height, ratio);
+      place(controls, 0, top + fit.height, windowWidth, windowHeight - 2 * top - fit.height, ratio);
     }
+    strips = chosen.strips ?? {beside: strip, below: null};
     place(canvas, ...picture, fit.width, fit.height, ratio);
     // Over the picture: in its middle, within it (scrolled where it is larger).
     legend.removeAttribute('style');
@@ -233,6 +242,9 @@ spray.layout = (() => {
     // The controls' strip beside or below the picture as last laid out, in device pixels: the
     // least that holds them in their state.
     controlsThickness: () => thickness,
+    // {beside, below}: the strip the controls would take beside or below the picture, as the
+    // last layout measured them (null where they do not fit), in device pixels.
+    strips: () => strips,
     legendShown,
     onLegend: () => {},  // (shown) after each layout
     // Every script of the page has run: the first layout, before the page's first paint.
