@@ -133,6 +133,25 @@ function dropFile(page, name, bytes) {
 // What the page says of a replay it could not make.
 const sharedText = (page) => page.locator('#shared');
 
+// Opens the page and paints: Right held for 30 frames.
+async function paintRightwards(page, url) {
+  await page.goto(url);
+  await waitForFrames(page, 10);
+  await page.keyboard.down('ArrowRight');
+  await waitFramesMore(page, 30);
+  await page.keyboard.up('ArrowRight');
+}
+
+// Runs `check` with a browser of its own (openBrowser's), closed after it.
+async function inBrowser(folder, options, check) {
+  const browser = await openBrowser(folder, options);
+  try {
+    await check(browser);
+  } finally {
+    await browser.close();
+  }
+}
+
 // Waits until `frames` more frames of the program have been put.
 async function waitFramesMore(page, frames) {
   const from = await page.evaluate(() => window.spray.page.framesShown);
@@ -436,13 +455,9 @@ const checks = {
     ];
     for (const w of windows) {
       const what = `window ${w.width} x ${w.height} at ${w.ratio}`;
-      const browser = await openBrowser(
-          folder, {viewport: {width: w.width, height: w.height}, deviceScaleFactor: w.ratio});
-      try {
-        await sharpIn(browser, what, w.whole, w.resized);
-      } finally {
-        await browser.close();
-      }
+      await inBrowser(
+          folder, {viewport: {width: w.width, height: w.height}, deviceScaleFactor: w.ratio},
+          (browser) => sharpIn(browser, what, w.whole, w.resized));
     }
   },
 
@@ -924,25 +939,20 @@ const checks = {
       for (const firstVisit of [true, false]) {
         const what = `${options.viewport.width} x ${options.viewport.height}, ` +
             (firstVisit ? 'a first visit' : 'a later visit');
-        const browser = await openBrowser(folder, {...options, firstVisit});
-        try {
-          await browser.page.addInitScript(() => {
+        await inBrowser(folder, {...options, firstVisit}, async ({page, url, errors}) => {
+          await page.addInitScript(() => {
             window.shifts = [];
             new PerformanceObserver(
                 (list) => window.shifts.push(...list.getEntries().map(
                     (e) => ({value: e.value, sources: e.sources.map((s) => s.node?.id)}))))
                 .observe({type: 'layout-shift', buffered: true});
           });
-          await browser.page.goto(browser.url);
-          await waitForFrames(browser.page, 30);
-          const shifts = await browser.page.evaluate(() => window.shifts);
-          assert.deepEqual(shifts, [], `${what}: layout shifts`);
-          assert.ok(
-              await browser.page.locator('#colour').isVisible(), `${what}: no controls shown`);
-          assert.deepEqual(browser.errors, []);
-        } finally {
-          await browser.close();
-        }
+          await page.goto(url);
+          await waitForFrames(page, 30);
+          assert.deepEqual(await page.evaluate(() => window.shifts), [], `${what}: layout shifts`);
+          assert.ok(await page.locator('#colour').isVisible(), `${what}: no controls shown`);
+          assert.deepEqual(errors, []);
+        });
       }
   },
 
@@ -950,11 +960,7 @@ const checks = {
   // painting, is said so and leaves the painting as it is: the same program goes on, its picture
   // kept. A good one replaces the painting.
   async refused({page, url, errors}) {
-    await page.goto(url);
-    await waitForFrames(page, 10);
-    await page.keyboard.down('ArrowRight');
-    await waitFramesMore(page, 30);
-    await page.keyboard.up('ArrowRight');
+    await paintRightwards(page, url);
     const before = await savedPicture(page);
     const frames = await page.evaluate(() => window.spray.page.framesShown);
     const ways = [
@@ -1039,15 +1045,12 @@ const checks = {
       {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true, hasTouch: true},
     ];
     for (const options of windows) {
-      const browser = await openBrowser(folder, {...options, firstVisit: true});
-      try {
+      await inBrowser(folder, {...options, firstVisit: true}, async ({page, url, errors}) => {
         assert.deepEqual(
-            await axeStates(browser.page, browser.url), [],
+            await axeStates(page, url), [],
             `${options.viewport.width} x ${options.viewport.height} ${options.colorScheme ?? ''}`);
-        assert.deepEqual(browser.errors, []);
-      } finally {
-        await browser.close();
-      }
+        assert.deepEqual(errors, []);
+      });
     }
   },
 
@@ -1131,11 +1134,7 @@ const checks = {
   // in a fresh page or in one that shows spray already, paints exactly the picture saved then. A
   // file or link that is no recording is said so in the page.
   async replay({page, url, errors}) {
-    await page.goto(url);
-    await waitForFrames(page, 10);
-    await page.keyboard.down('ArrowRight');
-    await waitFramesMore(page, 30);
-    await page.keyboard.up('ArrowRight');
+    await paintRightwards(page, url);
     await page.keyboard.press('c');
     await page.keyboard.down('ArrowDown');
     await waitFramesMore(page, 20);
