@@ -333,8 +333,8 @@ spray.page = (() => {
   // Installable (the manifest) and kept by the service worker for working offline, where the
   // browser allows them: not from a file (where even reading the manifest fails), and only over
   // https or on this machine.
-  // Both wait for the first frame, so as not to hold it up.
-  // The manifest once the service worker keeps the files, so that its icons come from there.
+  // Both wait for the first frame, so as not to hold it up, and the manifest waits for the
+  // service worker to keep the files, so that its icons come from there.
   function installable() {
     if (location.protocol === 'file:' || installable.done) return;
     installable.done = true;
@@ -348,8 +348,11 @@ spray.page = (() => {
       manifest();
       return;
     }
-    navigator.serviceWorker.register('sw.js').catch(() => {});
-    navigator.serviceWorker.ready.then(manifest);
+    // Without one that keeps them after a while (one that cannot be installed), as it is.
+    const awhile = new Promise((done) => setTimeout(done, 10000));
+    navigator.serviceWorker.register('sw.js')
+        .then(() => Promise.race([navigator.serviceWorker.ready, awhile]))
+        .then(manifest, manifest);
   }
 
   // A new program on a new canvas (the last one's drawing belongs to the ended worker), replaying
