@@ -1156,11 +1156,25 @@ const checks = {
     await page.keyboard.up('Escape');
     const last = await savedPicture(page);
     assert.ok(recordedFrames(last) > frames, 'the replay went on live');
-    await page.getByRole('button', {name: 'Share a link'}).click();
+    await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+    const share = page.getByRole('button', {name: 'Share a link'});
+    await share.click();
     await page.waitForFunction(() => window.spray.page.sharedLink !== null, null, {timeout: 5000});
     const link = await page.evaluate(() => window.spray.page.sharedLink);
     assert.ok(link.startsWith(url + '#replay='), link);
     assert.equal(await page.evaluate(() => location.href), link, 'the address is the link');
+    // The page says whether the link was copied, as the browser let it or not.
+    await page.waitForFunction(
+        () => /copied\.$/.test(document.getElementById('shared').textContent));
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), link, 'copied');
+    await page.evaluate(() => {
+      navigator.clipboard.writeText = () =>
+          Promise.reject(new DOMException('no', 'NotAllowedError'));
+    });
+    await share.click();
+    await page.waitForFunction(
+        () => /did not let the page copy it/.test(document.getElementById('shared').textContent),
+        null, {timeout: 5000});
 
     await page.goto('about:blank');
     await page.goto(link);
