@@ -129,6 +129,10 @@ bash "$root/scripts/web.sh" --build >/dev/null
 [ -d "$root/tests/web/node_modules" ] || (cd "$root/tests/web" && npm ci --no-audit --no-fund >&2)
 node "$root/bench/web_bench.mjs" "$root/build/web" 10 3 >"$results/web.txt" 2>&1 ||
   fail "web_bench: $(cat "$results/web.txt")"
+# Lighthouse (three runs of each form), axe-core and a 50 MB picture dropped (web_audit.mjs).
+echo "the web page audited: Lighthouse, axe-core, a large picture dropped ..." >&2
+node "$root/bench/web_audit.mjs" "$root/build/web" 3 >"$results/web_audit.txt" 2>&1 ||
+  fail "web_audit: $(cat "$results/web_audit.txt")"
 
 # field FILE NAME FIELD: the FIELD of the benchmark whose name starts with NAME in a JSON result.
 field() {
@@ -296,7 +300,7 @@ for on in mutter kwin; do
 done
 # The page in a browser.
 web() { awk -v name="$1" '$1 == name { print $2 }' "$results/web.txt"; }
-row "web page: load to first frame, localhost, median of 10" "$(web first_frame_median_ms)" ms "<= 150"
+row "web page: load to first frame, localhost, median of 10" "$(web first_frame_median_ms)" ms "<= 100"
 row "web page: load to first frame, first load, fresh profile" "$(web first_frame_cold_ms)" ms -
 row "web page: .wasm + .js, uncompressed" "$(web wasm_js_kb)" KB "<= 250"
 row "web page: every file, gzipped, in all" "$(web page_kb_gzip)" KB "<= 60"
@@ -314,6 +318,16 @@ row "web page: its renderer's CPU while hidden, of one core" "$(web hidden_core_
 row "web page: its renderer's CPU while shown, of one core" "$(web visible_core_percent)" % -
 row "8 x 8 box every 14 ms, bare page: main-thread per frame" "$(web floor_main_thread_us)" us -
 row "8 x 8 box every 14 ms, bare page: of it in script" "$(web floor_script_us)" us -
+audit() { awk -v name="$1" '$1 == name { print $2 }' "$results/web_audit.txt"; }
+for form in mobile desktop; do
+  for category in performance:98 accessibility:100 best_practices:100 seo:100; do
+    row "web page: Lighthouse $form, ${category%%:*} (median of 3)" \
+      "$(audit "lighthouse_${form}_${category%%:*}")" "" ">= ${category##*:}"
+  done
+  row "web page: Lighthouse $form, layout shift" "$(audit "lighthouse_${form}_cls")" "" "<= 0"
+done
+row "web page: axe-core violations, best practices too, 5 states" "$(audit axe_violations)" "" "<= 0"
+row "web page: longest main-thread task, 50 MB picture dropped" "$(audit drop_longest_task_ms)" ms "<= 50"
 echo
 echo "$(nproc) CPUs: $(lscpu | sed -n 's/^Model name: *//p' | head -n1); SDL $(sdl2-config --version)."
 echo "$(chromium --version 2>/dev/null | head -n1), emscripten $(emcc --version | sed -n '1s/.* \([0-9][0-9.]*\).*/\1/p')."

@@ -19,17 +19,19 @@ EM_JS(void, page_frame, (int x0, int y0, int x1, int y1), { Module.page.frame(x0
 EM_JS(void, page_set_picture, (const void* indices, int width, int height, const void* palette),
       { Module.page.setPicture(indices, width, height, palette); });
 EM_JS(void, page_serve_save, (), { Module.page.serveSave(); });
-// The recording's text is Latin-1, a byte a character (as the chunk holds it): copied byte for
+// Module.page's texts by number: 0 the recording to replay at the start, 1 the one to check.
+// A recording's text is Latin-1, a byte a character (as the chunk holds it): copied byte for
 // byte, a zero byte or a byte past 127 included, so that the reader sees what the desktop's does.
-EM_JS(int, page_recording_size, (), {
-  const text = Module.page.recordingText;
+EM_JS(int, page_text_size, (int which), {
+  const text = which == 0 ? Module.page.recordingText : Module.page.textToCheck;
   return text == null ? -1 : text.length;
 });
-EM_JS(void, page_recording_copy, (char* out, int size), {
-  const text = Module.page.recordingText;
+EM_JS(void, page_text_copy, (int which, char* out, int size), {
+  const text = which == 0 ? Module.page.recordingText : Module.page.textToCheck;
   for (let i = 0; i < size; ++i) HEAPU8[out + i] = text.charCodeAt(i) & 0xff;
 });
 EM_JS(void, page_refused, (const char* why), { Module.page.refused(UTF8ToString(why)); });
+EM_JS(void, page_checked, (const char* why), { Module.page.checked(UTF8ToString(why)); });
 EM_JS(int, page_key_down, (int virtualKey), { return Module.page.keyDown(virtualKey); });
 EM_JS(void, page_set_pointer_visible, (int visible), { Module.page.setPointerVisible(visible); });
 EM_JS(void, page_ended, (int status), { Module.page.ended(status); });
@@ -67,15 +69,27 @@ void PageSetPicture(const unsigned char* indices, int width, int height, const v
 void PageServeSave() {
   page_serve_save();
 }
-bool PageRecording(std::string& text) {
-  const int size = page_recording_size();
+namespace {
+bool PageText(int which, std::string& text) {
+  const int size = page_text_size(which);
   if (size < 0) return false;
   text.assign(static_cast<std::size_t>(size), '\0');
-  page_recording_copy(text.data(), size);
+  page_text_copy(which, text.data(), size);
   return true;
+}
+}  // namespace
+
+bool PageRecording(std::string& text) {
+  return PageText(0, text);
 }
 void PageRefused(const std::string& why) {
   page_refused(why.c_str());
+}
+bool PageRecordingToCheck(std::string& text) {
+  return PageText(1, text);
+}
+void PageChecked(const std::string& why) {
+  page_checked(why.c_str());
 }
 bool PageKeyDown(int virtualKey) {
   return page_key_down(virtualKey) != 0;

@@ -41,6 +41,11 @@ bool PageRecording(std::string& text);
 // The recording to replay is refused, for this reason: the page says so.
 void PageRefused(const std::string& why);
 
+// A recording the page is about to open (a picture or a link), to be checked while the toy goes
+// on, or false when there is none; and the answer: why it cannot be replayed, empty when it can.
+bool PageRecordingToCheck(std::string& text);
+void PageChecked(const std::string& why);
+
 // Whether the key with this virtual-key code is down while the page has the focus.
 bool PageKeyDown(int virtualKey);
 

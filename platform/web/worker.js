@@ -6,12 +6,14 @@
 // Messages, page to worker: {start, canvas, width, height, canvasWidth, canvasHeight, hidden,
 // recording} once (recording: a key recording's text to replay first, or null), {keys, down,
 // serial} on every change of the keys down, {size, width, height} when the canvas's device pixels
-// change, {save}, {share}, {hidden, value} when the page is hidden or shown. Worker to page:
+// change, {save}, {share}, {hidden, value} when the page is hidden or shown, {check, recording,
+// serial}: a recording the page is about to open, checked by the program. Worker to page:
 // {screen, width, height}, {frame, keysRead, changed: [x0, y0, x1, y1] of the picture}, {pointer,
 // visible}, {picture, name, width, height, indices, colours, recording}, {shared, recording},
-// {refused, why} (the recording to replay is no recording), {ended, status}, {stopped, what}. A
-// save or share asked for while the program runs is served between two of its frames
-// (serveSave), so that the key recording ends with the frame the picture shows.
+// {refused, why} (the recording to replay is no recording), {checked, serial, why} (why the one
+// to open cannot be replayed; "" when it can), {ended, status}, {stopped, what}. A save, share or
+// check asked for while the program runs is served between two of its frames (serveSave), so
+// that the key recording ends with the frame the picture shows.
 Module.page = (() => {
   let canvas = null, context = null;
   let down = new Uint8Array(256);  // the keys down on the page (counted while it had the focus)
@@ -19,6 +21,7 @@ Module.page = (() => {
   let picture = null;              // where the device keeps the picture as last shown
   let saveWanted = false;          // a save waits for the end of the frame that runs
   let shareWanted = false;         // and so does a share
+  let checks = [];                 // and the checks asked for: [{recording, serial}]
   let ended = false;
 
   // The program starts once the page has sent the canvas.
@@ -53,6 +56,9 @@ Module.page = (() => {
         sendRecording();
       else
         shareWanted = true;
+    } else if (m.check) {
+      checks.push({recording: m.recording, serial: m.serial});
+      if (ended) serveChecks();
     } else if (m.hidden) {
       page.pageHidden = m.value;
     } else if (m.size) {
@@ -78,6 +84,16 @@ Module.page = (() => {
     postMessage(
         {picture: true, name, width, height, indices, colours, recording},
         [indices.buffer, colours.buffer]);
+  }
+
+  function serveChecks() {
+    for (const asked of checks.splice(0)) {  // no destructuring here either (sendPicture)
+      const serial = asked.serial;
+      page.textToCheck = asked.recording;
+      page.checked = (why) => postMessage({checked: true, serial, why});
+      Module._spray_check_recording();
+      page.textToCheck = null;
+    }
   }
 
   function sendRecording() {
@@ -136,11 +152,15 @@ Module.page = (() => {
       if (saveWanted) sendPicture();
       if (shareWanted) sendRecording();
       saveWanted = shareWanted = false;
+      serveChecks();
     },
 
     // The recording to replay, read by the program's start (web_start.cpp).
     recordingText: null,
     refused(why) { postMessage({refused: true, why}); },
+    // A recording to open, checked by spray_check_recording, which answers by checked(why).
+    textToCheck: null,
+    checked: () => {},
 
     ended(status) {
       ended = true;

@@ -21,18 +21,22 @@ export function chromiumPath() {
   throw new Error('no chromium on PATH (set CHROMIUM to the browser)');
 }
 
-// A window in which the page shows the picture at its own size (640 x 480) beside the controls.
+// A window in which the page shows the picture at its own size (640 x 480) beside the controls,
+// on a later visit (no legend), while the toy runs and once it has ended: the end notice takes
+// a wider strip than the column of buttons.
+export const besideRoom = 200;
 export const ownSizeWindow = {
-  width: 640 + 64,
+  width: 640 + besideRoom,
   height: 480
 };
 
 // The page folder served (with `headers` on every file), a fresh browser profile, and a page in
-// ownSizeWindow (`options` adds to the browser context's, e.g. its timezoneId). `errors` collects
+// ownSizeWindow (`options` adds to the browser context's, e.g. its timezoneId). The page is told
+// its legend has been seen (a later visit) unless options.firstVisit. `errors` collects
 // every console error and uncaught exception of the page; stopServer() stops serving, also on the
 // connections the browser keeps open. `profile` is the browser's profile folder, which its
 // command line names.
-export async function openBrowser(folder, options = {}, headers = {}) {
+export async function openBrowser(folder, {firstVisit = false, ...options} = {}, headers = {}) {
   const server = await serveFolder(folder, 0, headers);
   const profile = mkdtempSync(join(tmpdir(), 'spray-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
@@ -47,6 +51,14 @@ export async function openBrowser(folder, options = {}, headers = {}) {
     acceptDownloads: true,
     ...options,
   });
+  if (!firstVisit)
+    await context.addInitScript(() => {
+      try {
+        localStorage.setItem('spray legend seen', '1');
+      } catch {
+        // a page without storage (about:blank)
+      }
+    });
   const page = context.pages()[0] || await context.newPage();
   const errors = [];
   page.on('console', (message) => {
@@ -63,7 +75,7 @@ export async function openBrowser(folder, options = {}, headers = {}) {
     stopServer();
     rmSync(profile, {recursive: true, force: true});
   };
-  return {page, url, errors, close, stopServer, folder, profile};
+  return {page, url, errors, close, stopServer, folder, profile, server};
 }
 
 // Waits until the toy has put `frames` frames on the canvas.

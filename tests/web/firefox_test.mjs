@@ -1,5 +1,6 @@
 // The page in Debian's Firefox ESR, headless, driven over WebDriver BiDi (puppeteer-core): it
-// loads without a console error, the keys steer and paint, and Escape ends the toy. A smoke test
+// loads without a console error, its canvas on whole device pixels at a ratio of 1.25, the keys
+// steer and paint, and Escape ends the toy. A smoke test
 // beside the Chromium checks: node firefox_test.mjs, with WEB_DIR the built page's folder
 // (scripts/web.sh --build) and FIREFOX the browser (else firefox-esr on PATH).
 import assert from 'node:assert/strict';
@@ -24,7 +25,11 @@ const browser = await puppeteer.launch({
   executablePath: process.env.FIREFOX || firefoxPath(),
   headless: true,
   userDataDir: profile,
-  defaultViewport: {width: 1280, height: 720},
+  // A pixel ratio of 1.25, in a window that leaves the picture a few device pixels of room above
+  // and below (fewer than the 5 that make a whole number of CSS pixels at that ratio).
+  defaultViewport: null,
+  args: ['--width=1920', '--height=913'],
+  extraPrefsFirefox: {'layout.css.devPixelsPerPx': '1.25'},
 });
 const errors = [];
 try {
@@ -37,6 +42,23 @@ try {
   const frames = (n) => page.waitForFunction(
       (n) => window.spray?.page?.framesShown >= n, {timeout: 15000, polling: 10}, n);
   await frames(10);
+  // The canvas lies on whole CSS pixels that are whole device pixels too (Firefox blends its
+  // edge rows otherwise), as many as the program draws.
+  const shown = await page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return {
+      ratio: devicePixelRatio,
+      box: [r.left, r.top, r.width, r.height],
+      canvas: window.spray.page.canvasSize,
+      drawn: window.spray.page.drawnSize
+    };
+  });
+  const whole = (v) => Math.abs(v - Math.round(v)) < 0.01;
+  assert.equal(shown.ratio, 1.25);
+  assert.ok(
+      shown.box.every((v) => whole(v) && whole(v * shown.ratio)), `the canvas at ${shown.box}`);
+  assert.deepEqual(shown.drawn, shown.canvas);
+  assert.deepEqual(shown.box.slice(2).map((v) => Math.round(v * shown.ratio)), shown.canvas);
   await page.keyboard.down('ArrowRight');
   const from = await page.evaluate(() => window.spray.page.framesShown);
   await frames(from + 30);

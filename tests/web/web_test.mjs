@@ -5,12 +5,14 @@
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {createServer as createNetServer} from 'node:net';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {once} from 'node:events';
 import {crc32, createDeflate, deflateSync, inflateSync} from 'node:zlib';
 
-import {canvasShot, comparePng, openBrowser, waitForFrames} from './browser.mjs';
+import {axeStates} from './audit_tools.mjs';
+import {besideRoom, canvasShot, comparePng, openBrowser, waitForFrames} from './browser.mjs';
 
 const VK_RIGHT = 0x27;
 const ended = (page) => page.waitForFunction(
@@ -210,6 +212,25 @@ async function limitFiles() {
   ];
 }
 
+// Opens the page and paints: Right held for 30 frames.
+async function paintRightwards(page, url) {
+  await page.goto(url);
+  await waitForFrames(page, 10);
+  await page.keyboard.down('ArrowRight');
+  await waitFramesMore(page, 30);
+  await page.keyboard.up('ArrowRight');
+}
+
+// Runs `check` with a browser of its own (openBrowser's), closed after it.
+async function inBrowser(folder, options, check) {
+  const browser = await openBrowser(folder, options);
+  try {
+    await check(browser);
+  } finally {
+    await browser.close();
+  }
+}
+
 // Waits until `frames` more frames of the program have been put.
 async function waitFramesMore(page, frames) {
   const from = await page.evaluate(() => window.spray.page.framesShown);
@@ -237,6 +258,71 @@ function keepShape(width, height) {
   if (width * 3 <= height * 4) return [width, Math.floor(width * 3 / 4)];
   return [Math.floor(height * 4 / 3), height];
 }
+
+// A PNG file (bytes) with a spray-recording chunk holding `text`: a picture of spray's kind,
+// whose recording the program may still refuse.
+function pngWithRecording(text) {
+  const crcTable = Array.from({length: 256}, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  const crc = (bytes) => {
+    let c = 0xffffffff;
+    for (const b of bytes) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  };
+  const chunk = (type, data) => {
+    const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+    const length = Buffer.alloc(4), check = Buffer.alloc(4);
+    length.writeUInt32BE(data.length);
+    check.writeUInt32BE(crc(body));
+    return Buffer.concat([length, body, check]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(1, 0);
+  header.writeUInt32BE(1, 4);
+  header.set([8, 0, 0, 0, 0], 8);
+  return Buffer.concat([
+    Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', header),
+    chunk('IDAT', deflateSync(Buffer.from([0, 0]))),
+    chunk('zTXt', Buffer.concat([Buffer.from('spray-recording\0\0'), deflateSync(text)])),
+    chunk('IEND', Buffer.alloc(0))
+  ]);
+}
+
+// Sets the window's CSS size and pixel ratio (a browser zoom of ratio x 100 %) and waits until
+// the page has laid itself out for it.
+async function emulateWindow(page, session, w) {
+  await session.send(
+      'Emulation.setDeviceMetricsOverride',
+      {width: w.width, height: w.height, deviceScaleFactor: w.ratio ?? 1, mobile: false});
+  await page.waitForFunction(([width, height]) => {
+    const r = document.getElementById('controls').getBoundingClientRect();
+    return innerWidth === width && innerHeight === height && Math.max(r.right, r.bottom) > 0 &&
+        Math.abs(Math.max(r.right - width, r.bottom - height)) < 1;
+  }, [w.width, w.height], {timeout: 3000});
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(done)));
+}
+
+// Every button shown in the controls, whole inside the window, and what a tap at its centre
+// reaches: [{id, box, reached, inside}].
+const buttonsReached = (page) => page.evaluate(() => {
+  return [...document.querySelectorAll('#controls button')]
+      .filter((b) => b.getClientRects().length > 0)
+      .map((b) => {
+        const r = b.getBoundingClientRect();
+        const [x, y] = [(r.left + r.right) / 2, (r.top + r.bottom) / 2];
+        const hit = document.elementFromPoint(x, y)?.closest('button');
+        return {
+          id: b.id,
+          box: [r.left, r.top, r.right, r.bottom].map(Math.round),
+          reached: hit === b,
+          inside: r.left >= 0 && r.top >= 0 && r.right <= innerWidth + 0.5 &&
+              r.bottom <= innerHeight + 0.5
+        };
+      });
+});
 
 // The steering ways: a finger or the mouse on the picture, and how each presses a button.
 const phone = {
@@ -384,11 +470,16 @@ const checks = {
               })));
       const picture = await deviceBox(page, '#screen');
       const controls = await deviceBox(page, '#controls');
-      const thickness = await page.evaluate(() => window.spray.layout.controlsThickness());
+      // The strips the controls take beside and below the picture, as the page measured them.
+      const [thickness, strips] = await page.evaluate(
+          () => [window.spray.layout.controlsThickness(), window.spray.layout.strips()]);
       const beside = controls[0] >= picture[2];
-      const [besideSize, belowSize] =
-          [keepShape(width - thickness, height), keepShape(width, height - thickness)];
+      const [besideSize, belowSize] = [
+        strips.beside === null ? [0, 0] : keepShape(width - strips.beside, height),
+        strips.below === null ? [0, 0] : keepShape(width, height - strips.below)
+      ];
       const expected = besideSize[0] >= belowSize[0] ? besideSize : belowSize;
+      assert.equal(thickness, beside ? strips.beside : strips.below, what);
       // Short of it by less than a step of whole CSS pixels that are whole device pixels too.
       const step = await page.evaluate(() => window.spray.layout.gridStep());
       const shown = [picture[2] - picture[0], picture[3] - picture[1]];
@@ -399,19 +490,19 @@ const checks = {
       assert.ok(
           picture[0] >= 0 && picture[1] >= 0 && picture[2] <= width && picture[3] <= height,
           `${what}: the picture leaves the window: ${picture}`);
-      // The controls from the picture's edge to the window's, never over it; the picture centred,
-      // or as near to it as leaves the controls their least room.
+      // The controls from the picture's edge, at least their strip thick, never over it; the
+      // picture centred across, and the two together along.
       const [along, across] = beside ? [0, 1] : [1, 0];
       const size = [width, height];
-      assert.deepEqual(
-          [controls[along], controls[along + 2]], [picture[along + 2], size[along]],
+      assert.equal(
+          controls[along], picture[along + 2],
           `${what}: the controls ${controls} beside the picture ${picture}`);
       assert.ok(controls[along + 2] - controls[along] >= thickness, `${what}: controls too narrow`);
-      const centred = (i) => Math.abs(picture[i] - (size[i] - picture[i + 2])) <= 2 * step;
+      assert.ok(controls[along + 2] <= size[along], `${what}: the controls leave the window`);
+      const centred = (i, end) => Math.abs(picture[i] - (size[i] - end)) <= 2 * step;
       assert.ok(
-          centred(across) &&
-              (centred(along) || controls[along + 2] - controls[along] < thickness + 2 * step),
-          `${what}: the picture ${picture} is not centred`);
+          centred(across, picture[across + 2]) && centred(along, controls[along + 2]),
+          `${what}: the picture ${picture} and the controls ${controls} are not centred`);
       const buttons =
           await page.evaluate(() => [...document.querySelectorAll('#buttons button')].map((b) => {
             const r = b.getBoundingClientRect();
@@ -438,18 +529,14 @@ const checks = {
       {width: 1280, height: 954, ratio: 1},
       {width: 1280, height: 720, ratio: 1.5},
       {width: 390, height: 844, ratio: 3},
-      {width: 1280 + 64, height: 960, ratio: 1, whole: true},
-      {width: 704, height: 480, ratio: 1, resized: {width: 1280, height: 954}},
+      {width: 1280 + besideRoom, height: 960, ratio: 1, whole: true},
+      {width: 640 + besideRoom, height: 480, ratio: 1, resized: {width: 1280, height: 954}},
     ];
     for (const w of windows) {
       const what = `window ${w.width} x ${w.height} at ${w.ratio}`;
-      const browser = await openBrowser(
-          folder, {viewport: {width: w.width, height: w.height}, deviceScaleFactor: w.ratio});
-      try {
-        await sharpIn(browser, what, w.whole, w.resized);
-      } finally {
-        await browser.close();
-      }
+      await inBrowser(
+          folder, {viewport: {width: w.width, height: w.height}, deviceScaleFactor: w.ratio},
+          (browser) => sharpIn(browser, what, w.whole, w.resized));
     }
   },
 
@@ -725,7 +812,9 @@ const checks = {
     await waitFramesMore(page, 60);
     await press(right, false);
     await waitFramesMore(page, 2);
-    await page.evaluate((button) => { window.tapped = button; }, south);
+    await page.evaluate((button) => {
+      window.tapped = button;
+    }, south);
     await page.waitForFunction(() => window.tapped === null, null, {timeout: 5000, polling: 1});
     await waitFramesMore(page, 30);
     assertPaintedRightThenRed(await census(page, await savedPicture(page)), 'the controller');
@@ -768,12 +857,25 @@ const checks = {
     assert.deepEqual(errors, []);
   },
 
-  // Once visited, the page loads and runs without the server, and starts again in place.
-  async offline({page, url, errors, stopServer}) {
+  // A first visit downloads each file once (the service worker keeps the copies the visit has
+  // loaded; a later visit asks again with the validators: 304s, no body). Once visited, the page
+  // loads and runs without the server, and starts again in place; and it does so at once with a
+  // server that accepts every connection and never answers.
+  async offline({page, url, errors, stopServer, server}) {
     await page.goto(url);
     await waitForFrames(page, 5);
     await page.waitForFunction(
         () => navigator.serviceWorker.controller !== null, null, {timeout: 5000});
+    await page.waitForFunction(
+        () => document.querySelector('link[rel=manifest]') !== null, null, {timeout: 5000});
+    await page.reload();  // online: the service worker answers and refreshes in the background
+    await waitForFrames(page, 5);
+    await page.waitForTimeout(300);  // the refresh's requests
+    const twice = [...server.sent].filter(([, times]) => times > 1);
+    assert.deepEqual(twice, [], 'files downloaded more than once');
+    for (const file of ['/', '/index.js', '/index.wasm', '/sw.js', '/unpack.js'])
+      assert.equal(server.sent.get(file), 1, `${file} downloaded`);
+
     stopServer();
     await page.reload();
     await waitForFrames(page, 5);
@@ -781,9 +883,254 @@ const checks = {
     await page.getByRole('button', {name: 'Start again'}).click();
     await waitForFrames(page, 5);
     assert.equal(await page.evaluate(() => window.spray.page.status), null);
+
+    const port = new URL(url).port;
+    const held = [];
+    const silent = createNetServer((socket) => held.push(socket));
+    await new Promise((listening) => silent.listen(Number(port), '127.0.0.1', listening));
+    try {
+      const started = Date.now();
+      await page.reload({timeout: 5000});
+      await waitForFrames(page, 5, 5000);
+      console.log(
+          `web offline: loaded in ${Date.now() - started} ms from a server that never ` +
+          `answers (${held.length} connections held)`);
+    } finally {
+      for (const socket of held) socket.destroy();
+      silent.close();
+    }
     // Only the service worker's look for a new version of itself may fail.
     assert.deepEqual(
         errors.filter((e) => !/sw\.js|ERR_CONNECTION_REFUSED|Failed to load/.test(e)), []);
+  },
+
+  // Every control is whole in the window and a tap at its centre reaches it, in every state (a
+  // first visit's legend, playing, the legend asked for, a message, the end with a message), at
+  // every window size from 320 x 256 to 3840 x 2160 and zoom from 100 to 400 % (a desktop's
+  // 1280 x 1024 at 400 % is 320 x 256 at a ratio of 4). A first visit shows the legend beside or
+  // below the picture where it leaves the picture most of its room; the legend asked for lies
+  // beside the picture or over it, never over a control.
+  async controls({page, url, errors}) {
+    const session = await page.context().newCDPSession(page);
+    const windows = [
+      {width: 320, height: 256},
+      {width: 320, height: 256, ratio: 4},
+      {width: 640, height: 360, ratio: 2},
+      {width: 360, height: 740, ratio: 3},
+      {width: 390, height: 844, ratio: 3},
+      {width: 844, height: 390, ratio: 3},
+      {width: 768, height: 1024, ratio: 2},
+      {width: 1024, height: 680},
+      {width: 1280, height: 720},
+      {width: 1280, height: 800},
+      {width: 1350, height: 940},
+      {width: 1920, height: 1080},
+      {width: 3840, height: 2160},
+      {width: 384, height: 900},
+    ];
+    const legendRoom = ['1280x800', '1024x680', '768x1024', '360x740', '844x390', '1280x720'];
+    const states = [
+      {name: 'a first visit', legend: 'first'},
+      {name: 'playing', enter: () => pressForOneFrame(page, 'ArrowRight')},
+      {name: 'the legend asked for', legend: 'asked', enter: () => page.keyboard.press('?')},
+      {
+        name: 'a message',
+        enter: async () => {
+          await page.keyboard.press('h');
+          await dropFile(page, 'notes.png', Buffer.from('just some text\n'));
+          await sharedText(page).waitFor({state: 'visible', timeout: 3000});
+        }
+      },
+      {name: 'the end, with a message', ended: true, enter: () => endWithEscape(page)},
+    ];
+    await page.goto(url);
+    await waitForFrames(page, 5);
+    for (const state of states) {
+      await state.enter?.();
+      for (const w of windows) {
+        const what = `${state.name}, ${w.width} x ${w.height} at ${w.ratio ?? 1}`;
+        await emulateWindow(page, session, w);
+        const buttons = await buttonsReached(page);
+        const ids = buttons.map((b) => b.id);
+        const expected = ['colour', 'save', 'end', 'open', 'share', 'help'];
+        if (state.ended) expected.push('again');
+        assert.deepEqual(ids, expected, `${what}: the buttons shown`);
+        for (const b of buttons)
+          assert.ok(b.reached && b.inside, `${what}: ${b.id} at ${b.box} out of reach`);
+        for (const id of ['ended-text', 'shared']) {
+          const text = await page.evaluate((id) => {
+            const e = document.getElementById(id);
+            if (e.closest('[hidden]')) return null;
+            const r = e.getBoundingClientRect();
+            return [r.left, r.top, r.right, r.bottom];
+          }, id);
+          if (text === null) continue;
+          assert.ok(
+              text[0] >= 0 && text[1] >= 0 && text[2] <= w.width + 0.5 && text[3] <= w.height + 0.5,
+              `${what}: ${id} at ${text} leaves the window`);
+        }
+        const legend = await page.evaluate(() => {
+          const e = document.getElementById('legend');
+          const r = e.getBoundingClientRect();
+          const p = document.getElementById('screen').getBoundingClientRect();
+          const over = r.left < p.right && r.right > p.left && r.top < p.bottom && r.bottom > p.top;
+          const shown = getComputedStyle(e).display !== 'none' &&
+              getComputedStyle(e).visibility === 'visible';
+          return {shown, over, expanded: document.getElementById('help').ariaExpanded};
+        });
+        assert.equal(legend.expanded, String(legend.shown), `${what}: the ? button's state`);
+        if (state.legend === 'first' && legendRoom.includes(`${w.width}x${w.height}`))
+          assert.ok(legend.shown, `${what}: no legend on a first visit`);
+        if (state.legend === 'first') assert.ok(!legend.shown || !legend.over, what);
+        if (state.legend === 'asked') assert.ok(legend.shown, `${what}: no legend asked for`);
+        if (!state.legend) assert.ok(!legend.shown, `${what}: a legend not asked for`);
+      }
+    }
+    assert.deepEqual(
+        await page.evaluate(
+            () => ['colour', 'end'].map((id) => document.getElementById(id).disabled)),
+        [true, true], 'Colour and End after the end');
+    await page.getByRole('button', {name: 'Start again'}).press('Enter');
+    await waitForFrames(page, 2);
+    assert.equal(
+        await page.evaluate(() => document.activeElement.id), 'screen',
+        'the focus after Start again');
+    assert.deepEqual(
+        await page.evaluate(
+            () => ['colour', 'end'].map((id) => document.getElementById(id).disabled)),
+        [false, false], 'Colour and End after Start again');
+    assert.deepEqual(errors, []);
+  },
+
+  // Nothing moves while the page loads (Chromium's layout shifts, as Lighthouse counts them), on a
+  // first and a later visit, in Lighthouse's desktop and phone windows.
+  async shift({folder}) {
+    const windows = [
+      {viewport: {width: 1350, height: 940}, deviceScaleFactor: 1},
+      {
+        viewport: {width: 412, height: 823},
+        deviceScaleFactor: 1.75,
+        isMobile: true,
+        hasTouch: true
+      },
+    ];
+    for (const options of windows)
+      for (const firstVisit of [true, false]) {
+        const what = `${options.viewport.width} x ${options.viewport.height}, ` +
+            (firstVisit ? 'a first visit' : 'a later visit');
+        await inBrowser(folder, {...options, firstVisit}, async ({page, url, errors}) => {
+          await page.addInitScript(() => {
+            window.shifts = [];
+            new PerformanceObserver(
+                (list) => window.shifts.push(...list.getEntries().map(
+                    (e) => ({value: e.value, sources: e.sources.map((s) => s.node?.id)}))))
+                .observe({type: 'layout-shift', buffered: true});
+          });
+          await page.goto(url);
+          await waitForFrames(page, 30);
+          assert.deepEqual(await page.evaluate(() => window.shifts), [], `${what}: layout shifts`);
+          assert.ok(await page.locator('#colour').isVisible(), `${what}: no controls shown`);
+          assert.deepEqual(errors, []);
+        });
+      }
+  },
+
+  // A picture the program refuses (a recording not in its format), opened or dropped while
+  // painting, is said so and leaves the painting as it is: the same program goes on, its picture
+  // kept. A good one replaces the painting.
+  async refused({page, url, errors}) {
+    await paintRightwards(page, url);
+    const before = await savedPicture(page);
+    const frames = await page.evaluate(() => window.spray.page.framesShown);
+    const ways = [
+      {name: 'dropped', open: (bytes) => dropFile(page, 'other.png', bytes)},
+      {
+        name: 'opened',
+        open: async (bytes) => {
+          const [chooser] = await Promise.all([
+            page.waitForEvent('filechooser'),
+            page.getByRole('button', {name: 'Open a picture'}).click()
+          ]);
+          await chooser.setFiles({name: 'other.png', mimeType: 'image/png', buffer: bytes});
+        }
+      },
+    ];
+    for (const way of ways) {
+      await page.evaluate(() => {
+        document.getElementById('shared').hidden = true;
+      });
+      await way.open(pngWithRecording('hello\n'));
+      await sharedText(page).waitFor({state: 'visible', timeout: 5000});
+      assert.equal(
+          await sharedText(page).textContent(),
+          'other.png: its recording is not in spray\'s format', way.name);
+      await waitFramesMore(page, 5);
+      assert.ok(
+          await page.evaluate((n) => window.spray.page.framesShown > n, frames),
+          `${way.name}: the toy started again`);
+      assert.equal(await page.evaluate(() => window.spray.page.status), null, way.name);
+    }
+    const after = await savedPicture(page);
+    assert.ok(recordedFrames(after) > recordedFrames(before), 'the painting did not go on');
+    const kept = await comparePng(page, before, after);
+    assert.ok(kept.differing < 640 * 480 / 20, `the painting changed: ${JSON.stringify(kept)}`);
+    // A good picture replaces it.
+    await dropFile(page, 'before.png', before);
+    await page.waitForFunction(() => window.spray.page.framesShown < 5, null, {timeout: 5000});
+    await waitForFrames(page, recordedFrames(before) + 2, 20000);
+    assert.deepEqual(errors, []);
+  },
+
+  // Leaving the page with paint made since the last save asks first; after a save, it does not.
+  async unsaved({page, url, errors}) {
+    const asked = [];
+    const context = page.context();
+    context.on('page', (opened) => opened.on('dialog', (dialog) => {
+      asked.push(dialog.type());
+      dialog.dismiss();
+    }));
+    page.on('dialog', (dialog) => {
+      asked.push(dialog.type());
+      dialog.dismiss();
+    });
+    await page.goto(url);
+    await waitForFrames(page, 5);
+    await Promise.all([page.waitForEvent('close'), page.close({runBeforeUnload: true})]);
+    assert.deepEqual(asked, [], 'asked before any paint');
+
+    const second = await context.newPage();
+    await second.goto(url);
+    await waitForFrames(second, 5);
+    await second.keyboard.down('ArrowRight');
+    await waitFramesMore(second, 10);
+    await second.keyboard.up('ArrowRight');
+    await Promise.all([second.waitForEvent('dialog'), second.close({runBeforeUnload: true})]);
+    assert.deepEqual(asked, ['beforeunload'], 'leaving with unsaved paint');
+    await waitFramesMore(second, 2);  // stayed, as the leaving was dismissed
+    await savedPicture(second);
+    assert.equal(await second.evaluate(() => window.spray.page.unsaved), false, 'saved');
+    await second.reload();
+    await waitForFrames(second, 2);
+    assert.deepEqual(asked, ['beforeunload'], 'asked after a save');
+    assert.deepEqual(errors, []);
+  },
+
+  // axe-core finds nothing (WCAG 2.2 A and AA, its contrasts and best practices) in any of the
+  // page's states, in a desktop window, dark and light, and a phone's.
+  async axe({folder}) {
+    const windows = [
+      {viewport: {width: 1280, height: 800}},
+      {viewport: {width: 1280, height: 800}, colorScheme: 'light'},
+      {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true, hasTouch: true},
+    ];
+    for (const options of windows) {
+      await inBrowser(folder, {...options, firstVisit: true}, async ({page, url, errors}) => {
+        assert.deepEqual(
+            await axeStates(page, url), [],
+            `${options.viewport.width} x ${options.viewport.height} ${options.colorScheme ?? ''}`);
+        assert.deepEqual(errors, []);
+      });
+    }
   },
 
   // Served with the strict policy (no inline script or style, no eval but WebAssembly's), the
@@ -863,14 +1210,10 @@ const checks = {
 
   // A saved picture dropped on a fresh page paints again to that picture (then the toy goes on
   // live: only the brush's 8 x 8 box sprays on); Share after the end gives a link that, opened
-  // in a fresh page, paints exactly the picture saved then. A file or link that is no recording
-  // is said so in the page.
+  // in a fresh page or in one that shows spray already, paints exactly the picture saved then. A
+  // file or link that is no recording is said so in the page.
   async replay({page, url, errors}) {
-    await page.goto(url);
-    await waitForFrames(page, 10);
-    await page.keyboard.down('ArrowRight');
-    await waitFramesMore(page, 30);
-    await page.keyboard.up('ArrowRight');
+    await paintRightwards(page, url);
     await page.keyboard.press('c');
     await page.keyboard.down('ArrowDown');
     await waitFramesMore(page, 20);
@@ -892,11 +1235,25 @@ const checks = {
     await page.keyboard.up('Escape');
     const last = await savedPicture(page);
     assert.ok(recordedFrames(last) > frames, 'the replay went on live');
-    await page.getByRole('button', {name: 'Share a link'}).click();
+    await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+    const share = page.getByRole('button', {name: 'Share a link'});
+    await share.click();
     await page.waitForFunction(() => window.spray.page.sharedLink !== null, null, {timeout: 5000});
     const link = await page.evaluate(() => window.spray.page.sharedLink);
     assert.ok(link.startsWith(url + '#replay='), link);
     assert.equal(await page.evaluate(() => location.href), link, 'the address is the link');
+    // The page says whether the link was copied, as the browser let it or not.
+    await page.waitForFunction(
+        () => /copied\.$/.test(document.getElementById('shared').textContent));
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), link, 'copied');
+    await page.evaluate(() => {
+      navigator.clipboard.writeText = () =>
+          Promise.reject(new DOMException('no', 'NotAllowedError'));
+    });
+    await share.click();
+    await page.waitForFunction(
+        () => /did not let the page copy it/.test(document.getElementById('shared').textContent),
+        null, {timeout: 5000});
 
     await page.goto('about:blank');
     await page.goto(link);
@@ -904,6 +1261,17 @@ const checks = {
     assert.equal(await page.evaluate(() => window.spray.page.status), 0);
     const linked = await comparePng(page, last, await canvasShot(page));
     assert.equal(linked.differing, 0, `the shared link: first difference at ${linked.first}`);
+
+    // Opened in a tab that shows spray already, the link's painting replaces the one there.
+    await page.goto(url);
+    await waitForFrames(page, 5);
+    await page.evaluate((hash) => {
+      location.hash = hash;
+    }, new URL(link).hash);
+    await ended(page);
+    const again = await comparePng(page, last, await canvasShot(page));
+    assert.equal(
+        again.differing, 0, `the link in the same tab: first difference at ${again.first}`);
 
     await page.goto('about:blank');
     await page.goto(url);
@@ -1006,7 +1374,8 @@ if (!checks[name]) {
 const timeZoneOffsetMs = 5.5 * 3600 * 1000;
 const strictPolicy = 'default-src \'self\'; script-src \'self\' \'wasm-unsafe-eval\'';
 const browser = await openBrowser(
-    process.env.WEB_DIR, {timezoneId: 'Asia/Kolkata'},
+    process.env.WEB_DIR,
+    {timezoneId: 'Asia/Kolkata', firstVisit: ['legend', 'controls'].includes(name)},
     name === 'strict' ? {'Content-Security-Policy': strictPolicy} : {});
 try {
   await checks[name](browser);

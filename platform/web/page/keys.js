@@ -3,7 +3,7 @@
 // virtual-key code until it lets go; the keyboard's keys count only while the page has the focus,
 // and every key is let go when the page loses it or is hidden. The keys the toy may read do not
 // scroll the page or reach the browser, except Enter and Space on a focused button, which press
-// it. Alt+Enter, Ctrl+S and H are the page's own (spray.keys.onShortcut).
+// it. Alt+Enter, Ctrl+S, H and ? are the page's own (spray.keys.onShortcut).
 //
 // Each change of the keys down is numbered (`serial`); the page tells framesRead which of them the
 // worker's last frame was drawn with, so that a button let go before any frame read it is held
@@ -26,7 +26,7 @@ spray.keys = (() => {
   };
   const firstFunctionKey = 0x70;
   const virtualKeyS = 0x53;  // Ctrl+S saves: the key that types S in the keyboard's layout
-  const virtualKeyH = 0x48;  // H shows the legend (the toy reads no H)
+  const virtualKeyH = 0x48;  // H (or ?) shows the legend (the toy reads neither)
 
   function virtualKeyOf(event) {
     if (/^[a-z]$/i.test(event.key)) return event.key.toUpperCase().charCodeAt(0);
@@ -120,7 +120,8 @@ spray.keys = (() => {
     }
     if (event.ctrlKey || event.metaKey) return;  // the browser's own shortcuts
     if (pressesButton(event)) return;
-    if (virtualKeyOf(event) === virtualKeyH && !event.altKey) {  // the page's: the legend
+    if ((virtualKeyOf(event) === virtualKeyH || event.key === '?') && !event.altKey) {
+      // the page's: the legend
       event.preventDefault();
       if (!event.repeat) keys.onShortcut('help');
       return;

@@ -1,7 +1,7 @@
 // The legend: the toy's keys (and touch, on a touch screen, and game controllers) beside or below
 // the picture. Shown on a first visit until the toy is used (a key of the toy held, by the
-// keyboard, a finger, the mouse or a button), when it fades; and again on request: the ? button
-// or H. Where the controls have no room for it, it is shown over the picture only on request.
+// keyboard, a finger, the mouse or a button); and again on request: the ? button, H or ?. Where
+// the controls have no room for it, it is shown over the picture only on request.
 'use strict';
 window.spray ??= {};
 spray.legend = (() => {
@@ -14,15 +14,16 @@ spray.legend = (() => {
   } catch {
     // no storage here (a private window may refuse it): every visit is a first one
   }
-  const controls = document.getElementById('controls');
-  // Shown: on a first visit (but not over the picture), or when asked for (wherever it goes).
-  const seen = () => legend.classList.contains('asked') ||
-      (legend.classList.contains('first') && !controls.classList.contains('cramped'));
+  // Shown: on a first visit where the controls have room for it beside the picture, or when
+  // asked for (over the picture where they have none): layout.js decides from the classes here.
+  const seen = () => spray.layout.legendShown();
+  spray.layout.onLegend = (shown) => button.setAttribute('aria-expanded', String(shown));
 
-  function show(yes, asked) {
+  // `kept`: gone, its room kept (layout.js).
+  function show(yes, asked, kept = false) {
     legend.classList.toggle('first', yes && !asked);
     legend.classList.toggle('asked', yes && asked);
-    button.setAttribute('aria-expanded', String(seen()));
+    legend.classList.toggle('kept', !yes && kept);
   }
   const toggle = () => show(!seen(), true);
   show(firstVisit, false);
@@ -32,7 +33,11 @@ spray.legend = (() => {
   return {
     toggle,
     shown: seen,
-    // The toy has been used: a first visit's legend fades, and later visits start without it.
+    // The picture may move now (the toy has ended, or starts again): a room kept is given back.
+    settle() {
+      if (legend.classList.contains('kept')) legend.classList.remove('kept');
+    },
+    // The toy has been used: a first visit's legend goes, and later visits start without it.
     used() {
       if (!firstVisit) return;
       firstVisit = false;
@@ -41,7 +46,7 @@ spray.legend = (() => {
       } catch {
         // as above
       }
-      if (!legend.classList.contains('asked')) show(false, false);
+      if (!legend.classList.contains('asked')) show(false, false, seen());
     },
   };
 })();

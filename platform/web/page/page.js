@@ -10,7 +10,11 @@
 //   starts a new program in place, on a new canvas (from the service worker's copies offline).
 // - Open (or a picture dropped on the page) paints a picture spray saved again from its start
 //   and goes on live (replay.js); Share puts the recording into the page's address (#replay=...),
-//   which paints it again when opened. A picture or link that cannot be replayed is said so.
+//   which paints it again when opened, also in a tab that shows spray already. A picture or link
+//   is read in a worker of its own (unpack.js) and its recording checked by the running program
+//   before the painting on the screen ends: one that cannot be replayed is said so, and the toy
+//   goes on.
+// - Leaving the page (reloading, closing it) with paint made since the last save asks first.
 // - While the page is hidden the program pauses; opened from a file, the page says how to serve
 //   it.
 //
@@ -28,8 +32,25 @@ spray.page = (() => {
   // The worker reads a copy of the keys down, numbered.
   keys.onChange = () => {
     if (worker) worker.postMessage({keys: true, down: keys.down.slice(), serial: keys.serial});
-    if (keys.down.some((count) => count > 0)) spray.legend.used();
+    if (keys.down.some((count) => count > 0)) {
+      spray.legend.used();
+      if (page.status === null) painted(true);
+    }
   };
+
+  // Whether there is paint made by the user since the last save: leaving the page asks first.
+  const askFirst = (event) => {
+    event.preventDefault();
+    event.returnValue = '';
+  };
+  function painted(yes) {
+    if (yes === page.unsaved) return;
+    page.unsaved = yes;
+    if (yes)
+      addEventListener('beforeunload', askFirst);
+    else
+      removeEventListener('beforeunload', askFirst);
+  }
 
   function toggleFullScreen() {
     const change = document.fullscreenElement ? document.exitFullscreen() :
@@ -53,7 +74,7 @@ spray.page = (() => {
     const button = document.getElementById(id);
     const holder = (pointerId) => `button ${id} ${pointerId}`;
     button.addEventListener('pointerdown', (event) => {
-      if (event.pointerType === 'mouse' && event.button !== 0) return;
+      if (button.disabled || (event.pointerType === 'mouse' && event.button !== 0)) return;
       button.setPointerCapture(event.pointerId);
       keys.hold(holder(event.pointerId), virtualKey, true);
     });
@@ -83,8 +104,16 @@ spray.page = (() => {
     announce.textContent = text;
   }
 
+  // Colour and End only while the toy runs.
+  const runningButtons = ['colour', 'end'].map((id) => document.getElementById(id));
+  const running = (yes) => runningButtons.forEach((button) => {
+    button.disabled = !yes;
+  });
+
   function ended(status) {
     page.status = status;
+    running(false);
+    spray.legend.settle();
     keys.releaseAll();
     canvas.classList.remove('no-pointer');
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
@@ -108,17 +137,66 @@ spray.page = (() => {
     announce.textContent = text;
   }
 
-  async function openPicture(file) {
-    let text;
-    try {
-      if (file.size > spray.replay.mostFileBytes)
-        throw new Error('it is too large for a picture of spray (at most 64 MiB)');
-      text = await spray.replay.fromPng(new Uint8Array(await file.arrayBuffer()));
-    } catch (error) {
-      say(file.name + ': ' + error.message);
+  // The recording's text out of a picture file, read in a worker (its checksums and inflating
+  // take long for a large file): resolves to {text} or {why}.
+  let unpacker = null, unpacked = 0;
+  const unpacking = new Map();  // serial -> resolve
+  function unpack(file) {
+    if (!unpacker) {
+      unpacker = new Worker('unpack.js');
+      unpacker.addEventListener('message', ({data}) => {
+        unpacking.get(data.serial)?.(data);
+        unpacking.delete(data.serial);
+      });
+      unpacker.addEventListener('error', (event) => {
+        event.preventDefault();
+        for (const [serial, done] of unpacking) done({why: 'it could not be read here', serial});
+        unpacking.clear();
+        unpacker = null;
+      });
+    }
+    return new Promise((resolve) => {
+      unpacking.set(++unpacked, resolve);
+      unpacker.postMessage({file, serial: unpacked});
+    });
+  }
+
+  // Why the running program would refuse the recording, "" when it would take it (or has stopped:
+  // the new start says so then).
+  let checkSerial = 0;
+  const checking = new Map();  // serial -> resolve
+  function check(recording) {
+    if (!worker || stopped) return Promise.resolve('');
+    return new Promise((resolve) => {
+      checking.set(++checkSerial, resolve);
+      worker.postMessage({check: true, recording, serial: checkSerial});
+    });
+  }
+  function checksAnswered(why = '') {
+    for (const done of checking.values()) done(why);
+    checking.clear();
+  }
+
+  // Replays the recording `text` got (from `name`) in a new start, once the program has checked
+  // it; else says why not, and the painting goes on. A later file or link overtakes this one.
+  let opening = 0;
+  async function open(name, got) {
+    const serial = ++opening;
+    const {text = null, why = ''} = await got;
+    const refused = text === null ? why : await check(text);
+    if (serial !== opening) return;
+    if (refused) {
+      say(name + ': ' + refused);
       return;
     }
-    startAgain(text, file.name);
+    startAgain(text, name);
+  }
+
+  function openPicture(file) {
+    if (file.size > spray.replay.mostFileBytes)
+      say(file.name + ': it is too large for a picture of spray (at most 64 MiB)');
+    else
+      open(file.name, unpack(file));
   }
 
   const openFile = document.getElementById('open-file');
@@ -147,10 +225,27 @@ spray.page = (() => {
     }
     history.replaceState(null, '', address);
     page.sharedLink = address;
-    navigator.clipboard?.writeText(address).catch(() => {});
-    say('The link to this painting is the page\'s address now (' + address.length +
-        ' characters), and copied where the browser allows.');
+    let copied = false;
+    try {
+      await navigator.clipboard.writeText(address);
+      copied = true;
+    } catch {
+      // no clipboard here (not https), or the browser refused it
+    }
+    say('The link to this painting is the page\'s address now (' + address.length + ' characters)' +
+        (copied ? ', and copied.' :
+                  '. The browser did not let the page copy it: copy it from ' +
+                 'the address bar.'));
   }
+
+  // A shared link opened in this tab while it shows spray: its painting replaces this one.
+  addEventListener('hashchange', () => {
+    if (location.hash.startsWith('#replay=') && location.href !== page.sharedLink)
+      open(
+          'The link',
+          spray.replay.fromLink(location.hash)
+              .then((text) => ({text}), (error) => ({why: error.message})));
+  });
 
   // ---- the worker's messages ----
 
@@ -171,13 +266,19 @@ spray.page = (() => {
       canvas.classList.toggle('no-pointer', !m.visible);
     } else if (m.picture) {
       spray.save.download(m);
+      painted(false);
     } else if (m.shared) {
       shared(m.recording);
     } else if (m.refused) {
       refusal = replayName + ': ' + m.why;
+    } else if (m.checked) {
+      checking.get(m.serial)?.(m.why);
+      checking.delete(m.serial);
     } else if (m.ended) {
       ended(m.status);
     } else if (m.stopped) {
+      stopped = true;
+      checksAnswered();
       showEnd('The toy stopped: ' + m.what);
     }
   }
@@ -202,7 +303,11 @@ spray.page = (() => {
     const earlyError = spray.firstWorker && spray.firstWorkerError;
     spray.firstWorker = null;
     worker.addEventListener('message', (event) => onMessage(event.data));
-    worker.addEventListener('error', (event) => showEnd('The toy stopped: ' + event.message));
+    worker.addEventListener('error', (event) => {
+      stopped = true;
+      checksAnswered();
+      showEnd('The toy stopped: ' + event.message);
+    });
     if (earlyError) showEnd('The toy stopped: ' + earlyError);
     const ratio = window.devicePixelRatio || 1;
     worker.postMessage(
@@ -228,22 +333,40 @@ spray.page = (() => {
   // Installable (the manifest) and kept by the service worker for working offline, where the
   // browser allows them: not from a file (where even reading the manifest fails), and only over
   // https or on this machine.
-  // Both wait for the first frame, so as not to hold it up.
+  // Both wait for the first frame, so as not to hold it up, and the manifest waits for the
+  // service worker to keep the files, so that its icons come from there.
   function installable() {
     if (location.protocol === 'file:' || installable.done) return;
     installable.done = true;
-    const manifest = document.createElement('link');
-    manifest.rel = 'manifest';
-    manifest.href = 'manifest.webmanifest';
-    document.head.append(manifest);
-    navigator.serviceWorker?.register('sw.js').catch(() => {});
+    const manifest = () => {
+      const link = document.createElement('link');
+      link.rel = 'manifest';
+      link.href = 'manifest.webmanifest';
+      document.head.append(link);
+    };
+    if (!navigator.serviceWorker) {
+      manifest();
+      return;
+    }
+    // Without one that keeps them after a while (one that cannot be installed), as it is.
+    const awhile = new Promise((done) => setTimeout(done, 10000));
+    navigator.serviceWorker.register('sw.js')
+        .then(() => Promise.race([navigator.serviceWorker.ready, awhile]))
+        .then(manifest, manifest);
   }
 
   // A new program on a new canvas (the last one's drawing belongs to the ended worker), replaying
   // `recording` (named `name`) first when given.
+  let stopped = false;  // the program's worker stopped with an error
   function startAgain(recording = null, name = null) {
     worker?.terminate();
     worker = null;
+    stopped = false;
+    ++opening;  // a file or link still being read or checked is left
+    checksAnswered();
+    running(true);
+    painted(false);
+    spray.legend.settle();
     keys.releaseAll();
     spray.steer.reset();
     const fresh = canvas.cloneNode(false);
@@ -259,7 +382,11 @@ spray.page = (() => {
     sharedText.hidden = true;
     start(recording);
   }
-  document.getElementById('again').addEventListener('click', () => startAgain());
+  // The focus goes to the new picture, from the button that is gone now.
+  document.getElementById('again').addEventListener('click', () => {
+    startAgain();
+    canvas.focus({preventScroll: true});
+  });
 
   const page = {
     framesShown: 0,      // frames of the program the worker has put on the canvas
@@ -272,7 +399,9 @@ spray.page = (() => {
     pictureSize: spray.layout.pictureSize,
     keyDown: keys.keyDown,
     sharedLink: null,  // the last link Share made
+    unsaved: false,    // paint made by the user since the last save (leaving asks first)
   };
+  spray.layout.ready();
   // Opened by a shared link: its recording is replayed first.
   if (location.hash.startsWith('#replay=')) {
     replayName = 'The link';

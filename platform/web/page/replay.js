@@ -5,7 +5,7 @@
 // have (16 MiB), and the program in the worker checks the text itself when it starts, with the
 // desktop's reader and its limits of frames, runs and sets of keys.
 'use strict';
-window.spray ??= {};
+self.spray ??= {};
 spray.replay = (() => {
   const keyword = 'spray-recording';
   // record/key_recording.h's kMostTextBytes and png/recording_chunk.h's kMostPictureFileBytes.
@@ -70,7 +70,17 @@ spray.replay = (() => {
       if (error.message.startsWith('its recording')) throw error;
       fail('its recording chunk is damaged: the compressed text is cut short or corrupt');
     }
-    return new TextDecoder('latin1').decode(text);
+    return byteText(text);
+  }
+
+  // The bytes as a string of one character each, its code the byte's value (the program's
+  // reader takes it back byte for byte). Not TextDecoder's 'latin1', which is windows-1252:
+  // bytes 0x80 to 0x9f would come back as other bytes.
+  function byteText(bytes) {
+    const parts = [];
+    for (let at = 0; at < bytes.length; at += 8192)
+      parts.push(String.fromCharCode.apply(null, bytes.subarray(at, at + 8192)));
+    return parts.join('');
   }
 
   function toBase64Url(bytes) {
@@ -97,7 +107,7 @@ spray.replay = (() => {
       throw new Error('its recording is not in URL-safe base64');
     }
     try {
-      return new TextDecoder('latin1').decode(await inflate(packed));
+      return byteText(await inflate(packed));
     } catch (error) {
       if (error.message.startsWith('its recording')) throw error;
       throw new Error('its recording is damaged: the compressed text is cut short or corrupt');

@@ -2,7 +2,7 @@
 // recording that made them, and the page downloads them as an 8-bit indexed PNG, named as the
 // desktop names it, the recording in a zTXt chunk as the desktop writes it (docs/recording.md).
 'use strict';
-window.spray ??= {};
+self.spray ??= {};
 spray.save = (() => {
   const crcTable = new Uint32Array(256).map((_, n) => {
     let c = n;
