@@ -168,25 +168,23 @@ def screen_cast(bus, connector):
 def screenshot(bus, connector, path):
     """The monitor (a connector, Meta-0) as the compositor has it now, as a PPM: one frame of a
     screen cast made for it alone. A stream that has given a few frames to consumers one after
-    another stops giving any to the next (seen on a loaded 2-core machine after ten), so each
-    screenshot has a stream of its own."""
-    # Each try is a process of its own, given 8 s and ended when it takes longer; a new consumer
-    # of a stream now and then gets no frame on a busy machine, another one does.
-    session, node = screen_cast(bus, connector)
-    try:
-        for _ in range(3):
-            try:
-                done = subprocess.run([sys.executable, __file__, "frame", str(node), path],
-                                      stdin=subprocess.DEVNULL, timeout=8)
-            except subprocess.TimeoutExpired:
-                continue
-            if done.returncode == 0:
-                return
-            if done.returncode != 3:
-                sys.exit(1)  # it said why on stderr
-    finally:
-        session.Stop()
-    fail(f"no frame from the screen cast of {connector} in three tries")
+    another stops giving any to the next (seen on a loaded 2-core machine after ten), and a new
+    consumer of a new stream now and then gets none either, so each try has a stream of its own
+    and a process of its own, given 8 s and ended when it takes longer."""
+    for _ in range(3):
+        session, node = screen_cast(bus, connector)
+        try:
+            done = subprocess.run([sys.executable, __file__, "frame", str(node), path],
+                                  stdin=subprocess.DEVNULL, timeout=8)
+        except subprocess.TimeoutExpired:
+            continue
+        finally:
+            session.Stop()
+        if done.returncode == 0:
+            return
+        if done.returncode != 3:
+            sys.exit(1)  # it said why on stderr
+    fail(f"no frame from a screen cast of {connector} in three tries")
 
 
 def wait_until(ready, seconds):
