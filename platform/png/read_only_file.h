@@ -14,7 +14,7 @@ namespace platform {
 
 // What each system's file says of itself, and why such a file is not opened ("" when it is).
 enum class FileKind { kRegular, kFolder, kPipe, kOther };
-inline std::string RefusalOf(FileKind kind, long long size, long long mostBytes) {
+inline std::string WhyUnreadable(FileKind kind, long long size, long long mostBytes) {
   switch (kind) {
     case FileKind::kFolder:
       return "it is a folder, not a picture";
@@ -51,7 +51,7 @@ class ReadOnlyFile {
  private:
   // Keeps the opened file when it is a regular one of at most mostBytes; else says why not.
   bool Take(FileKind kind, long long size, long long mostBytes, std::string& why) {
-    why = RefusalOf(kind, size, mostBytes);
+    why = WhyUnreadable(kind, size, mostBytes);
     if (!why.empty()) return false;
     size_ = static_cast<std::uint64_t>(size);
     return true;

@@ -26,7 +26,7 @@ bool ReadOnlyFile::Open(const std::string& path, long long mostBytes, std::strin
   const std::filesystem::path name = WindowsPath(path);
   std::error_code error;
   if (std::filesystem::is_directory(name, error)) {
-    why = RefusalOf(FileKind::kFolder, 0, mostBytes);
+    why = WhyUnreadable(FileKind::kFolder, 0, mostBytes);
     return false;
   }
   if (_wsopen_s(&fd_, name.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, 0) != 0) {
