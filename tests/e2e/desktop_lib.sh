@@ -157,10 +157,21 @@ desktop_send() {
   local i
   for i in $(seq 600); do
     [ "$(grep -c '^done$' "$work/input.out")" -ge "$input_done" ] && return 0
-    [ -s "$work/input.err" ] && fail "input helper: $(cat "$work/input.err")"
+    [ -s "$work/input.err" ] && fail "input helper: $(cat "$work/input.err")$(desktop_logs)"
     sleep 0.05
   done
   fail "the input helper did not do '$*' within 30 s"
+}
+
+# desktop_logs: the last lines of what the compositor, PipeWire and WirePlumber logged, for a
+# failure's message.
+desktop_logs() {
+  local log
+  for log in "$work/mutter.log" "$work/kwin.log" "$desktop_runtime/pipewire.log" \
+    "$desktop_runtime/wireplumber.log"; do
+    [ -s "$log" ] && printf '\n--- %s:\n%s' "$(basename "$log")" "$(tail -n 8 "$log")"
+  done
+  return 0
 }
 
 # desktop_press CODE SECONDS: an evdev key held that long; desktop_pointer X Y: the pointer there.

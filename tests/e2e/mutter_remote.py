@@ -26,6 +26,7 @@ A failure ends it with 1 and one line on stderr.
 import os
 import subprocess
 import sys
+import threading
 import time
 
 import dbus
@@ -37,6 +38,8 @@ gi.require_version("GstApp", "1.0")
 from gi.repository import GLib, Gst, GstApp  # noqa: E402  (after the versions are chosen)
 
 SHIFT = 42  # each new session loses its first key: a Shift tap takes that place
+# What a screenshot's failed tries saw, for the message of a screenshot that fails.
+SHOT_LOG = os.path.join(os.environ.get("XDG_RUNTIME_DIR", "/tmp"), "screenshot-tries.log")
 
 
 def fail(message):
@@ -106,19 +109,34 @@ def rescale(bus, connector, scale):
     config.ApplyMonitorsConfig(serial, dbus.UInt32(1), config_rows, {})  # 1: temporarily
 
 
-def one_frame(node, seconds):
-    """One frame of the PipeWire stream (node) through a new pipeline: (width, height, BGRx
-    bytes), or None when none came within that many seconds. The pipeline is never stopped: this
-    runs in a process of its own (frame_process), which ends without stopping it."""
-    pipeline = Gst.parse_launch(f"pipewiresrc path={node} ! video/x-raw,format=BGRx ! "
-                                "appsink name=sink sync=false")
+def one_frame(pipeline, seconds):
+    """One frame of the pipeline's stream: (width, height, BGRx bytes), or None when none came
+    within that many seconds. The pipeline is never stopped: this runs in a process of its own
+    (frame_process), which ends without stopping it."""
     pipeline.set_state(Gst.State.PLAYING)
     sample = pipeline.get_by_name("sink").try_pull_sample(seconds * Gst.SECOND)
     if sample is None:
+        note_pipeline(pipeline, f"no frame in {seconds} s")
         return None
     caps = sample.get_caps().get_structure(0)
     width, height = caps.get_value("width"), caps.get_value("height")
     return width, height, sample.get_buffer().extract_dup(0, width * height * 4)
+
+
+def note_pipeline(pipeline, what):
+    """What the pipeline said and where it stands, appended to $SHOT_LOG, for the failure's
+    message."""
+    words = [f"state {pipeline.get_state(0)[1].value_nick}"]
+    bus = pipeline.get_bus()
+    while (message := bus.pop()) is not None:
+        if message.type in (Gst.MessageType.ERROR, Gst.MessageType.WARNING):
+            error, debug = (message.parse_error() if message.type == Gst.MessageType.ERROR
+                            else message.parse_warning())
+            words.append(f"{message.type.first_value_nick}: {error.message} ({debug})")
+        elif message.type == Gst.MessageType.STATE_CHANGED and message.src == pipeline:
+            words.append("to " + message.parse_state_changed()[1].value_nick)
+    with open(os.environ.get("SHOT_LOG", os.devnull), "a") as log:
+        print(f"{time.strftime('%H:%M:%S')} {what}: " + "; ".join(words), file=log)
 
 
 def frame_process(node, path):
@@ -126,7 +144,14 @@ def frame_process(node, path):
     came in 5 s. It ends at once (os._exit): stopping a pipewiresrc pipeline now and then never
     returns on a loaded machine, which held the whole helper past its callers' deadline."""
     Gst.init(None)
-    frame = one_frame(node, 5)
+    pipeline = Gst.parse_launch(f"pipewiresrc path={node} ! video/x-raw,format=BGRx ! "
+                                "appsink name=sink sync=false")
+
+    def stuck():  # where it stands when the caller is about to end it
+        note_pipeline(pipeline, "stuck for 7 s")
+        os._exit(3)
+    threading.Timer(7, stuck).start()
+    frame = one_frame(pipeline, 5)
     if frame is None:
         os._exit(3)
     width, height, data = frame
@@ -171,12 +196,15 @@ def screenshot(bus, connector, path):
     another stops giving any to the next (seen on a loaded 2-core machine after ten), and a new
     consumer of a new stream now and then gets none either, so each try has a stream of its own
     and a process of its own, given 8 s and ended when it takes longer."""
+    os.environ["SHOT_LOG"] = SHOT_LOG
     for _ in range(3):
         session, node = screen_cast(bus, connector)
         try:
             done = subprocess.run([sys.executable, __file__, "frame", str(node), path],
                                   stdin=subprocess.DEVNULL, timeout=8)
         except subprocess.TimeoutExpired:
+            with open(SHOT_LOG, "a") as log:
+                print(f"{time.strftime('%H:%M:%S')} ended after 8 s", file=log)
             continue
         finally:
             session.Stop()
@@ -184,7 +212,11 @@ def screenshot(bus, connector, path):
             return
         if done.returncode != 3:
             sys.exit(1)  # it said why on stderr
-    fail(f"no frame from a screen cast of {connector} in three tries")
+    notes = ""
+    if os.path.exists(SHOT_LOG):
+        with open(SHOT_LOG) as log:
+            notes = " | ".join(log.read().splitlines()[-3:])
+    fail(f"no frame from a screen cast of {connector} in three tries: {notes}")
 
 
 def wait_until(ready, seconds):
