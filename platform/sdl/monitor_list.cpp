@@ -6,6 +6,9 @@
 // x11_monitors.cpp takes them). The display is the one the device would open: Wayland when
 // WAYLAND_DISPLAY is set (unless SDL_VIDEODRIVER says x11), else X11.
 //
+// The same question tells how many monitors there are, so that a --monitor=N beyond them is
+// refused before the toy starts.
+//
 // What it deliberately does not do: start SDL or make a window. The question is asked in a child
 // process, so that a display that accepts the connection and then never answers (a stopped
 // compositor, a server far away) costs at most two seconds, after which the usage says so.
@@ -90,7 +93,7 @@ void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* inte
 void OnGlobalRemove(void*, wl_registry*, uint32_t) {}
 const wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemove};
 
-std::string WaylandMonitors(bool& reached) {
+std::string WaylandMonitors(bool& reached, int& count) {
   wl_display* display = wl_display_connect(nullptr);
   reached = display != nullptr;
   if (display == nullptr) return "";
@@ -112,6 +115,7 @@ std::string WaylandMonitors(bool& reached) {
                      scale);
       }
       if (outputs.empty()) text += "  (none)\n";
+      count = static_cast<int>(outputs.size());
     }
   }
   for (Output& o : outputs) wl_output_destroy(o.proxy);
@@ -122,7 +126,7 @@ std::string WaylandMonitors(bool& reached) {
 
 // --- X11: the RandR 1.5 monitors, the primary one marked.
 
-std::string X11Monitors(bool& reached) {
+std::string X11Monitors(bool& reached, int& listed) {
   Display* display = XOpenDisplay(nullptr);
   reached = display != nullptr;
   if (display == nullptr) return "";
@@ -143,44 +147,54 @@ std::string X11Monitors(bool& reached) {
   }
   if (found != nullptr) XRRFreeMonitors(found);
   if (number == 0) text += "  (none: the server has no RandR 1.5 monitors)\n";
+  listed = number;
   XCloseDisplay(display);
   return text;
 }
 
-// The list, asked of the display the device would open.
-std::string AskTheDisplay() {
+// The list, asked of the display the device would open, and the number of monitors in it (-1
+// where none could be listed).
+std::string AskTheDisplay(int& count) {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   const bool x11Only = driver != nullptr && std::strcmp(driver, "x11") == 0;
   bool reached = false;
   if (Set("WAYLAND_DISPLAY") && !x11Only) {
-    std::string text = WaylandMonitors(reached);
+    std::string text = WaylandMonitors(reached, count);
     if (reached) return text.empty() ? "Monitors: the Wayland compositor did not answer\n" : text;
   }
   if (Set("DISPLAY")) {
-    std::string text = X11Monitors(reached);
+    std::string text = X11Monitors(reached, count);
     if (reached) return text;
   }
   return "Monitors: none listed: no display could be opened\n";
 }
 
-}  // namespace
+// What --help prints and --monitor=N is checked against, asked in a child process (above).
+struct Listing {
+  std::string text;
+  int count = -1;
+};
 
-std::string MonitorList() {
+Listing AskInAChild() {
   if (!Set("WAYLAND_DISPLAY") && !Set("DISPLAY"))
-    return "Monitors: none listed: no display is named (neither WAYLAND_DISPLAY nor DISPLAY is "
-           "set)\n";
+    return {
+        "Monitors: none listed: no display is named (neither WAYLAND_DISPLAY nor DISPLAY is "
+        "set)\n"};
+  Listing listing;
   std::fflush(nullptr);  // nothing buffered is written twice by the child
   int ends[2];
-  if (pipe(ends) != 0) return AskTheDisplay();
+  if (pipe(ends) != 0) return {AskTheDisplay(listing.count), listing.count};
   const pid_t child = fork();
   if (child < 0) {
     close(ends[0]);
     close(ends[1]);
-    return AskTheDisplay();
+    return {AskTheDisplay(listing.count), listing.count};
   }
   if (child == 0) {
     close(ends[0]);
-    const std::string text = AskTheDisplay();
+    int count = -1;
+    const std::string list = AskTheDisplay(count);
+    const std::string text = std::to_string(count) + "\n" + list;  // the count's line first
     std::size_t done = 0;
     while (done < text.size()) {
       const ssize_t n = write(ends[1], text.data() + done, text.size() - done);
@@ -212,10 +226,23 @@ std::string MonitorList() {
   if (!answered) kill(child, SIGKILL);
   while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
   }
-  if (!answered)
-    return "Monitors: none listed: the display did not answer within " +
-           std::to_string(kAnswerMs / 1000) + " s\n";
-  return text;
+  const std::size_t countEnd = text.find('\n');
+  if (!answered || countEnd == std::string::npos)
+    return {"Monitors: none listed: the display did not answer within " +
+            std::to_string(kAnswerMs / 1000) + " s\n"};
+  listing.count = std::atoi(text.substr(0, countEnd).c_str());
+  listing.text = text.substr(countEnd + 1);
+  return listing;
+}
+
+}  // namespace
+
+std::string MonitorList() {
+  return AskInAChild().text;
+}
+
+int MonitorCount() {
+  return AskInAChild().count;
 }
 
 }  // namespace platform

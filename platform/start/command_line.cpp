@@ -97,6 +97,21 @@ std::string Stumble(char** argv, int index, int code) {
   return "unknown option '" + Printable(word) + "'";
 }
 
+// Whether --monitor=N (0: not given) names one of the desktop's monitors; a desktop whose
+// monitors cannot be counted (none listed, none answering) is given the benefit of the doubt,
+// and the device takes the user's monitor then.
+bool MonitorExists(int monitor, std::string& why) {
+  if (monitor < 1) return true;
+  const int count = monitor > 1 ? platform::MonitorCount() : -1;
+  if (count < 1 || monitor <= count) return true;
+  why = "--monitor=";
+  why += std::to_string(monitor);
+  why += ": the desktop has " + std::to_string(count);
+  why += count == 1 ? " monitor" : " monitors";
+  why += " (spray --help lists them)";
+  return false;
+}
+
 }  // namespace
 
 CommandLine ReadCommandLine(int argc, char** argv) {
@@ -160,7 +175,8 @@ bool TakeCommandLine(int argc, char** argv, int& exitCode) {
   switch (line.action) {
     case CommandLine::Action::kRun: {
       std::string why;
-      if (!line.replayFile.empty() && !StartReplay(line.replayFile, line.replaySpeed, why)) {
+      if (!MonitorExists(line.settings.monitor, why) ||
+          (!line.replayFile.empty() && !StartReplay(line.replayFile, line.replaySpeed, why))) {
         std::fprintf(stderr, "spray: %s\n", why.c_str());
         exitCode = 2;
         return false;
@@ -170,7 +186,9 @@ bool TakeCommandLine(int argc, char** argv, int& exitCode) {
     }
     case CommandLine::Action::kHelp:
       std::fputs(kUsage, stdout);
-      std::fputs(("\n" + platform::MonitorList()).c_str(), stdout);
+      // Two writes: GCC 12 at -O3 warns falsely (-Wrestrict) on "\n" + std::string.
+      std::fputs("\n", stdout);
+      std::fputs(platform::MonitorList().c_str(), stdout);
       exitCode = 0;
       break;
     case CommandLine::Action::kVersion:
