@@ -5,13 +5,15 @@
 // A file that exists is never replaced: a name already taken (a second picture in the same
 // second) moves on to the next. The file is written whole before it gets its name (png_file.h),
 // so neither a failed write nor a crash leaves a half picture. One line on standard error says
-// where the picture went or why it could not be written; the program goes on either way.
+// where the picture went or why it could not be written, and a desktop notification says the same
+// where a notification service runs (notify.h); the program goes on either way.
 #include "save_picture.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
+#include "notify.h"
 #include "picture_file.h"
 #include "png_file.h"
 #include "record/session.h"
@@ -68,6 +70,8 @@ void SavePicture() {
     std::fprintf(stderr, "spray: saved the picture to %s\n", path.c_str());
   else
     std::fprintf(stderr, "spray: cannot save the picture: %s\n", why.c_str());
+  notify::NotifyUser("spray", saved ? "Picture saved" : "The picture could not be saved",
+                     saved ? path : why);
 }
 
 }  // namespace sdl_device
