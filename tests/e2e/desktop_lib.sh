@@ -9,6 +9,7 @@
 # local clients by user.
 desktop_user=nobody
 e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+share_with_desktops SPRAY KWIN_INPUT # run as that user: copies it can reach (lib.sh)
 
 # The compositors load many libraries; a sanitized program's leaks in them are told apart by
 # their stacks, as on sway.
