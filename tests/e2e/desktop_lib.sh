@@ -151,17 +151,27 @@ desktop_input() {
   esac
 }
 
-# desktop_send COMMAND: one command to the input helper (see mutter_remote.py), and its answer.
+# desktop_send COMMAND: one command to the input helper (see mutter_remote.py), and its answer,
+# waited for at most 60 s (mutter's screenshot, three tries of 15 s; with 30 s in all, a
+# screenshot on a loaded machine of two cores was not taken).
 desktop_send() {
   echo "$*" >&7
   input_done=$((input_done + 1))
-  local i
-  for i in $(seq 600); do
-    [ "$(grep -c '^done$' "$work/input.out")" -ge "$input_done" ] && return 0
+  local deadline=$((SECONDS + 60))
+  until [ "$(grep -c '^done$' "$work/input.out")" -ge "$input_done" ]; do
     [ -s "$work/input.err" ] && fail "input helper: $(cat "$work/input.err")"
+    [ "$SECONDS" -lt "$deadline" ] || fail "the input helper did not do '$*' within 60 s$(desktop_gone)"
     sleep 0.05
   done
-  fail "the input helper did not do '$*' within 30 s"
+}
+
+# desktop_gone: when the compositor's session has ended, says so with the end of its log (a
+# helper that lost its bus or its display then failed for that reason).
+desktop_gone() {
+  local group=${kwin_pid:-${mutter_pid:-}} name=kwin
+  [ -n "${kwin_pid:-}" ] || name=mutter
+  [ -n "$group" ] && ! kill -0 -- "-$group" 2>/dev/null || return 0
+  echo "; the $name session has ended: $(tail -n 5 "$work/$name.log" | tr '\n' ' ')"
 }
 
 # desktop_press CODE SECONDS: an evdev key held that long; desktop_pointer X Y: the pointer there.
@@ -182,7 +192,7 @@ desktop_screenshot() {
   if [ -n "${kwin_pid:-}" ]; then
     "${as_desktop[@]}" env -i PATH=/usr/bin:/bin DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
       /usr/bin/python3 "$e2e_dir/kwin_screenshot.py" "$2" "$desktop_runtime/shot.ppm" 2>>"$work/screenshot.err" ||
-      fail "no screenshot of $2: $(tail -n 1 "$work/screenshot.err")"
+      fail "no screenshot of $2: $(tail -n 1 "$work/screenshot.err")$(desktop_gone)"
     mv "$desktop_runtime/shot.ppm" "$work/$1.ppm"
   else
     desktop_send shot "$2" "$desktop_runtime/shot.ppm" # a folder the helper's user may write

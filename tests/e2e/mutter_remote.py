@@ -124,12 +124,14 @@ def screenshot(node, path):
     """One frame of a monitor's PipeWire stream (node), as the compositor has it now, as a PPM."""
     # A new consumer of the stream now and then gets no frame on a busy machine (the stream's
     # format never settles); a second pipeline does.
+    # Each try waits up to 15 s: with 5 s a try, a screenshot on a loaded machine of two cores was
+    # not taken at all.
     for _ in range(3):
-        frame = one_frame(node, 5)
+        frame = one_frame(node, 15)
         if frame is not None:
             break
     else:
-        fail(f"no frame from PipeWire node {node} in three tries of 5 s")
+        fail(f"no frame from PipeWire node {node} in three tries of 15 s")
     width, height, data = frame
     if len(data) < width * height * 4:
         fail(f"a short frame from PipeWire node {node}: {len(data)} bytes")
