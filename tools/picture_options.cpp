@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "option_errors.h"
 #include "printable.h"
 
 namespace tools {
@@ -41,12 +42,6 @@ constexpr option kOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-const char* LongNameOf(int value) {
-  for (const option& o : kOptions)
-    if (o.name != nullptr && o.val == value) return o.name;
-  return "";
-}
-
 // A whole number from `least` to `most`, in decimal digits and nothing else.
 bool ReadWhole(const char* text, long least, long most, int& value) {
   if (text[0] < '0' || text[0] > '9' || std::strlen(text) > 9) return false;
@@ -64,19 +59,6 @@ PictureCommand Bad(std::string error) {
   return command;
 }
 
-// What getopt_long could not take (its '?' or ':'); argv[index - 1] is the word it stumbled on.
-std::string Stumble(char** argv, int index, int code) {
-  if (code == ':') return std::string("option '--") + LongNameOf(optopt) + "' needs a value";
-  if (optopt >= kVersion || optopt == 'h')
-    return std::string("option '--") + LongNameOf(optopt) + "' takes no value";
-  if (optopt != 0)
-    return "unknown option '-" + start::Printable(std::string(1, static_cast<char>(optopt))) + "'";
-  std::string word = index > 0 ? argv[index - 1] : "";
-  const std::size_t equals = word.find('=');
-  if (equals != std::string::npos) word.resize(equals);
-  return "unknown option '" + start::Printable(word) + "'";
-}
-
 }  // namespace
 
 PictureCommand ReadPictureCommand(int argc, char** argv) {
@@ -90,7 +72,7 @@ PictureCommand ReadPictureCommand(int argc, char** argv) {
     if (code == -1) break;
     const std::string value = optarg != nullptr ? optarg : "";
     if (optarg != nullptr && value.empty())
-      return Bad(std::string("--") + LongNameOf(code) + " needs a value");
+      return Bad(std::string("--") + start::LongNameOf(kOptions, code) + " needs a value");
     switch (code) {
       case 'h':
         command.action = PictureCommand::Action::kHelp;
@@ -118,7 +100,7 @@ PictureCommand ReadPictureCommand(int argc, char** argv) {
         lengthGiven = true;
         break;
       default:
-        return Bad(Stumble(argv, optind, code));
+        return Bad(start::OptionError(kOptions, argv, optind, code, kVersion));
     }
     optionGiven = true;
   }

@@ -8,16 +8,11 @@
 // whole exchange runs in a child process, given up and ended after kAnswerMs.
 #include "notify.h"
 
-#include <dbus/dbus.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "child_answer.h"
 
-#include <cerrno>
+#include <dbus/dbus.h>
+
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 
 namespace notify {
@@ -145,17 +140,6 @@ bool SendOnBus(const std::string& address, const std::string& app, const std::st
   return sent;
 }
 
-// The child's answer: '1' when sent, else '0' and why not.
-void Answer(int to, bool sent, const std::string& why) {
-  const std::string text = (sent ? "1" : "0") + why;
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(to, text.data() + done, text.size() - done);
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-}
-
 }  // namespace
 
 bool NotifyOnBus(const std::string& address, const std::string& app, const std::string& summary,
@@ -164,49 +148,20 @@ bool NotifyOnBus(const std::string& address, const std::string& app, const std::
     why = "no session bus is named";
     return false;
   }
-  std::fflush(nullptr);  // nothing buffered is written twice by the child
-  int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0) {
-    why = "no pipe for the notification";
-    return false;
-  }
-  const pid_t child = fork();
-  if (child == 0) {
-    close(ends[0]);
-    std::string childWhy;
-    const bool sent = SendOnBus(address, app, summary, body, childWhy);
-    Answer(ends[1], sent, childWhy);
-    _exit(0);
-  }
-  close(ends[1]);
-  if (child < 0) {
-    close(ends[0]);
+  // The child's answer: '1' when sent, else '0', then why not.
+  const platform::ChildAnswer answer = platform::AskInAChild(
+      [&] {
+        std::string childWhy;
+        const bool sent = SendOnBus(address, app, summary, body, childWhy);
+        return (sent ? "1" : "0") + childWhy;
+      },
+      kAnswerMs);
+  if (!answer.started) {
     why = "no process for the notification";
     return false;
   }
-  std::string text;
-  bool answered = false;
-  for (int waited = 0; waited < kAnswerMs;) {
-    pollfd ready{ends[0], POLLIN, 0};
-    const int r = poll(&ready, 1, 50);
-    if (r < 0 && errno != EINTR) break;
-    if (r <= 0) {
-      waited += 50;
-      continue;
-    }
-    char chunk[512];
-    const ssize_t n = read(ends[0], chunk, sizeof chunk);
-    if (n <= 0) {
-      answered = n == 0;  // the child ended its answer
-      break;
-    }
-    text.append(chunk, static_cast<std::size_t>(n));
-  }
-  close(ends[0]);
-  if (!answered) kill(child, SIGKILL);
-  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-  }
-  if (!answered || text.empty()) {
+  const std::string& text = answer.text;
+  if (!answer.answered || text.empty()) {
     why = "the session bus did not answer within " + std::to_string(kAnswerMs) + " ms";
     return false;
   }

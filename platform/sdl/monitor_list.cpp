@@ -14,16 +14,12 @@
 // compositor, a server far away) costs at most two seconds, after which the usage says so.
 #include "monitor_list.h"
 
+#include "child_answer.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <wayland-client.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -175,57 +171,22 @@ struct Listing {
   int count = -1;
 };
 
-Listing AskInAChild() {
+Listing ListAndCount() {
   if (!Set("WAYLAND_DISPLAY") && !Set("DISPLAY"))
     return {
         "Monitors: none listed: no display is named (neither WAYLAND_DISPLAY nor DISPLAY is "
         "set)\n"};
   Listing listing;
-  std::fflush(nullptr);  // nothing buffered is written twice by the child
-  int ends[2];
-  if (pipe(ends) != 0) return {AskTheDisplay(listing.count), listing.count};
-  const pid_t child = fork();
-  if (child < 0) {
-    close(ends[0]);
-    close(ends[1]);
-    return {AskTheDisplay(listing.count), listing.count};
-  }
-  if (child == 0) {
-    close(ends[0]);
-    int count = -1;
-    const std::string list = AskTheDisplay(count);
-    const std::string text = std::to_string(count) + "\n" + list;  // the count's line first
-    std::size_t done = 0;
-    while (done < text.size()) {
-      const ssize_t n = write(ends[1], text.data() + done, text.size() - done);
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-    _exit(0);
-  }
-  close(ends[1]);
-  std::string text;
-  bool answered = false;
-  for (int waited = 0; waited < kAnswerMs;) {
-    pollfd ready{ends[0], POLLIN, 0};
-    const int r = poll(&ready, 1, 100);
-    if (r < 0 && errno != EINTR) break;
-    if (r <= 0) {
-      waited += 100;
-      continue;
-    }
-    char chunk[4096];
-    const ssize_t n = read(ends[0], chunk, sizeof chunk);
-    if (n <= 0) {
-      answered = true;  // the child ended its answer
-      break;
-    }
-    text.append(chunk, static_cast<std::size_t>(n));
-  }
-  close(ends[0]);
-  if (!answered) kill(child, SIGKILL);
-  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-  }
+  const ChildAnswer answer = AskInAChild(
+      [] {
+        int count = -1;
+        const std::string list = AskTheDisplay(count);
+        return std::to_string(count) + "\n" + list;  // the count's line first
+      },
+      kAnswerMs);
+  if (!answer.started) return {AskTheDisplay(listing.count), listing.count};
+  const std::string& text = answer.text;
+  const bool answered = answer.answered;
   const std::size_t countEnd = text.find('\n');
   if (!answered || countEnd == std::string::npos)
     return {"Monitors: none listed: the display did not answer within " +
@@ -238,11 +199,11 @@ Listing AskInAChild() {
 }  // namespace
 
 std::string MonitorList() {
-  return AskInAChild().text;
+  return ListAndCount().text;
 }
 
 int MonitorCount() {
-  return AskInAChild().count;
+  return ListAndCount().count;
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "monitor_list.h"
+#include "option_errors.h"
 #include "printable.h"
 #include "replay_start.h"
 
@@ -50,12 +51,6 @@ constexpr option kOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-const char* LongNameOf(int value) {
-  for (const option& o : kOptions)
-    if (o.name != nullptr && o.val == value) return o.name;
-  return "";
-}
-
 // Reads a whole number from 1 up, written in decimal digits and nothing else, into `factor`;
 // otherwise returns why it is none. (A factor or a monitor's number.)
 std::string ReadFactor(const char* text, int& factor) {
@@ -80,21 +75,6 @@ CommandLine BadUsage(std::string error) {
   line.action = CommandLine::Action::kBadUsage;
   line.error = std::move(error);
   return line;
-}
-
-// What getopt_long could not take (`code` is its '?' or ':'); argv[index - 1] is the word it
-// stumbled on when that was an unknown long option.
-std::string Stumble(char** argv, int index, int code) {
-  if (code == ':') return std::string("option '--") + LongNameOf(optopt) + "' needs a value";
-  // A known option given a value: only a long one can be (-h with a value would be "--help=").
-  if (optopt >= kVersion || optopt == 'h')
-    return std::string("option '--") + LongNameOf(optopt) + "' takes no value";
-  if (optopt != 0)
-    return "unknown option '-" + Printable(std::string(1, static_cast<char>(optopt))) + "'";
-  std::string word = index > 0 ? argv[index - 1] : "";
-  const std::size_t equals = word.find('=');
-  if (equals != std::string::npos) word.resize(equals);
-  return "unknown option '" + Printable(word) + "'";
 }
 
 // Whether --monitor=N (0: not given) names one of the desktop's monitors; a desktop whose
@@ -159,7 +139,7 @@ CommandLine ReadCommandLine(int argc, char** argv) {
           return BadUsage("--monitor " + why);
         break;
       default:
-        return BadUsage(Stumble(argv, optind, code));
+        return BadUsage(OptionError(kOptions, argv, optind, code, kVersion));
     }
   }
   if (optind < argc) return BadUsage("unexpected argument '" + Printable(argv[optind]) + "'");
