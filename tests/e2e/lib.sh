@@ -186,6 +186,35 @@ wait_window() {
   done
 }
 
+# wait_focus TITLE SECONDS [COMMAND...]: until the window with this title has the keyboard focus
+# (xdotool run through COMMAND as in wait_window), so that keys pressed from now on reach it.
+wait_focus() {
+  local name=$1 seconds=$2 deadline=$((SECONDS + $2)) window focus
+  shift 2
+  for ((;;)); do
+    window=$(timeout 2 "$@" xdotool search --onlyvisible --name "$name" 2>/dev/null | head -n 1) || true
+    focus=$(timeout 2 "$@" xdotool getwindowfocus 2>/dev/null) || true
+    [ -n "$window" ] && [ "$focus" = "$window" ] && return 0
+    [ "$SECONDS" -lt "$deadline" ] || fail "the window '$name' had not the keyboard focus within $seconds s"
+    sleep 0.05
+  done
+}
+
+# until_shows NAME CHECK...: screenshots NAME until the command CHECK... NAME passes on one, for at
+# most 10 s (the frames after the last key come late on a loaded machine); then CHECK is run once
+# more on the last, in this shell, which fails the script with its message or sets what it sets.
+until_shows() {
+  local name=$1 deadline=$((SECONDS + 10))
+  shift
+  for ((;;)); do
+    screenshot "$name"
+    ("$@" "$name") >/dev/null 2>&1 && break
+    [ "$SECONDS" -lt "$deadline" ] || break
+    sleep 0.05
+  done
+  "$@" "$name"
+}
+
 # window_at WINDOW W H X Y SECONDS: until the X window is W x H at X, Y (as xdotool says, which
 # sets WIDTH, HEIGHT, X and Y); false when it is not within SECONDS.
 window_at() {
@@ -400,6 +429,7 @@ spray_start() {
   launch spray "$SPRAY"
   spray_pid=$launched_pid
   wait_window "You can't See This!" 10
+  wait_focus "You can't See This!" 10
 }
 
 # refused_without_display WHAT COMMAND...: the command, run with no display named and then with

@@ -17,7 +17,7 @@ start_xvfb 640 480
 HOME="$home" launch spray "$SPRAY"
 spray_pid=$launched_pid
 wait_window "You can't See This!" 10
-sleep 0.4
+wait_focus "You can't See This!" 10
 hold Right 1
 hold c 0.06
 sleep 0.3
@@ -42,7 +42,7 @@ echo "a file" >"$work/plain"
 XDG_PICTURES_DIR="$work/plain/pictures" launch spray2 "$SPRAY"
 spray_pid=$launched_pid
 wait_window "You can't See This!" 10
-sleep 0.4
+wait_focus "You can't See This!" 10
 xdotool key F12
 wait_for_line "$work/spray2.err" '^spray: ' 3
 [ "$(lines "$work/spray2.err")" -eq 1 ] || fail "more than one line: $(cat "$work/spray2.err")"
@@ -72,7 +72,7 @@ user_dirs="$odd/.config/user-dirs.dirs"
 spray_pid=$!
 started+=("$spray_pid")
 wait_window "You can't See This!" 10
-sleep 0.4
+wait_focus "You can't See This!" 10
 saves=0
 for kind in fifo huge zero; do
   rm -f "$user_dirs"
