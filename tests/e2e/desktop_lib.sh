@@ -141,7 +141,8 @@ desktop_input() {
   chmod 666 "$work/input.fifo"
   "${as_desktop[@]}" env -i PATH=/usr/bin:/bin HOME="$desktop_runtime" \
     XDG_RUNTIME_DIR="$desktop_runtime" WAYLAND_DISPLAY="$WAYLAND_DISPLAY" \
-    DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" "$1" <"$work/input.fifo" \
+    DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" HELPER_STACKS="$desktop_runtime/helper.stacks" \
+    "$1" <"$work/input.fifo" \
     >"$work/input.out" 2>"$work/input.err" &
   started+=("$!")
   exec 7>"$work/input.fifo"
@@ -160,7 +161,8 @@ desktop_send() {
   local deadline=$((SECONDS + 60))
   until [ "$(grep -c '^done$' "$work/input.out")" -ge "$input_done" ]; do
     [ -s "$work/input.err" ] && fail "input helper: $(cat "$work/input.err")"
-    [ "$SECONDS" -lt "$deadline" ] || fail "the input helper did not do '$*' within 60 s$(desktop_gone)"
+    [ "$SECONDS" -lt "$deadline" ] ||
+      fail "the input helper did not do '$*' within 60 s$(desktop_gone); where it was: $(tail -n 30 "$desktop_runtime/helper.stacks" 2>/dev/null)"
     sleep 0.05
   done
 }

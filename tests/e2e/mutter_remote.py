@@ -22,6 +22,8 @@ answers "done" on stdout once mutter has it:
 It first prints "monitors" and a line per monitor, "CONNECTOR X Y W H SCALE", and "ready".
 A failure ends it with 1 and one line on stderr.
 """
+import faulthandler
+import os
 import sys
 import time
 
@@ -226,9 +228,16 @@ def main():
         print(connector, x, y, w, h, scale)
     print("ready", flush=True)
 
+    # A command still running after 50 s (desktop_send gives up at 60) writes where it is to
+    # $HELPER_STACKS, which desktop_send shows then.
+    stacks = open(os.environ["HELPER_STACKS"], "w") if os.environ.get("HELPER_STACKS") else None
     for line in sys.stdin:
         words = line.split()
         session = remote.session
+        if stacks is not None:
+            stacks.write(f"--- {time.strftime('%H:%M:%S')} {line.strip()}\n")
+            stacks.flush()
+            faulthandler.dump_traceback_later(50, file=stacks)
         try:
             if words[:1] == ["key"] and len(words) == 3:
                 session.NotifyKeyboardKeycode(int(words[1]), words[2] == "1")
@@ -255,6 +264,8 @@ def main():
             fail(f"{line.strip()}: {error.get_dbus_message()}")
         except (GLib.Error, OSError) as error:
             fail(f"{line.strip()}: {error}")
+        if stacks is not None:
+            faulthandler.cancel_dump_traceback_later()
         print("done", flush=True)
 
 
