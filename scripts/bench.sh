@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-bash scripts/deps.sh
+bash scripts/deps.sh run test
 
 runs=5 big_runs=3 keys=20 exits=6
 [ "${1:-}" = "--quick" ] && runs=2 big_runs=1 keys=10 exits=2

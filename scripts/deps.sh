@@ -1,34 +1,42 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks to build, run and test spray. Only packages that
-# are missing are installed, so running it again is quick and changes nothing.
+# Installs what a fresh Debian 12 machine lacks for the named package sets (scripts/packages/):
+#
+#   scripts/deps.sh run           building and running spray and spray-picture (scripts/run.sh)
+#   scripts/deps.sh run web       and the web page (scripts/web.sh): emscripten and node
+#   scripts/deps.sh run web test  and everything the tests need (scripts/test.sh)
+#   scripts/deps.sh --list SET    the set's packages, one a line; nothing is installed
+#
+# Only packages that are missing are installed, so running it again is quick and changes nothing.
+# Before it installs, it says how many packages that is, with what they pull in, and how much apt
+# downloads and puts on the disk (apt's own figures).
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 
-packages=(
-  cmake make g++ pkg-config
-  libsdl2-dev libpng-dev zlib1g-dev libgif-dev libx11-dev libxext-dev libxrandr-dev
-  libwayland-dev libxkbcommon-dev sway grim wtype
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-apps x11-utils imagemagick openbox strace libxtst-dev
-  desktop-file-utils dpkg-dev file groff-base pngcheck
-  lintian appstream
-  # The desktops the end-to-end tests run: GNOME's mutter (keys and screenshots through its
-  # remote-desktop and screen-cast D-Bus API, frames over PipeWire), KDE's KWin (keys through its
-  # fake-input protocol), metacity, weston; the X11 window managers xfwm4, i3 and kwin_x11 (with
-  # KDE's own window frames, which KWin draws none without).
-  mutter pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-plugins-base
-  gir1.2-gstreamer-1.0 gir1.2-gst-plugins-base-1.0 python3-dbus python3-gi
-  kwin-wayland plasma-wayland-protocols wayland-protocols metacity weston
-  xfwm4 i3-wm kwin-x11 kwin-style-breeze
-  # An X server with two real RandR outputs (Xorg's dummy video driver), set up with xrandr.
-  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
-)
-# --web: the browser build (scripts/web.sh) and its tests in headless Chromium and Firefox ESR
-# (tests/web).
-if [ "${1:-}" = "--web" ]; then
-  packages+=(emscripten chromium firefox-esr)
-  command -v node >/dev/null || packages+=(nodejs)
-  command -v npm >/dev/null || packages+=(npm)
+# set_packages SET: the set's packages, one a line, comments and blank lines left out.
+set_packages() {
+  sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$here/packages/$1.txt"
+}
+
+if [ "${1:-}" = "--list" ]; then
+  [ $# -eq 2 ] || { echo "usage: deps.sh --list SET" >&2; exit 2; }
+  listing=1
+  shift
 fi
+[ $# -gt 0 ] || set -- run
+
+for set in "$@"; do
+  [ -f "$here/packages/$set.txt" ] ||
+    { echo "deps.sh: no package set '$set' (scripts/packages/*.txt)" >&2; exit 2; }
+done
+if [ "${listing:-}" = 1 ]; then set_packages "$1"; exit 0; fi
+packages=()
+for set in "$@"; do
+  mapfile -t -O "${#packages[@]}" packages < <(set_packages "$set")
+  if [ "$set" = web ]; then # the page's build and its tests run on any node there is
+    command -v node >/dev/null || packages+=(nodejs)
+    command -v npm >/dev/null || packages+=(npm)
+  fi
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -36,12 +44,19 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
 # Another apt or dpkg run (an update, an unrelated install) may hold the package locks: wait for
 # it, up to ten minutes, instead of failing at once.
-lock_wait=(-o DPkg::Lock::Timeout=600)
-"${sudo[@]}" apt-get "${lock_wait[@]}" update -qq
-"${sudo[@]}" apt-get "${lock_wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+apt=("${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600)
+"${apt[@]}" update -qq
+
+# apt's own figures, from a run that installs nothing (--assume-no answers its question).
+plan=$(LC_ALL=C "${apt[@]}" install --assume-no --no-install-recommends "${missing[@]}" 2>&1 || true)
+total=$(sed -n 's/.* \([0-9]*\) newly installed.*/\1/p' <<<"$plan")
+download=$(sed -n 's/^Need to get \([^ ]* [^ ]*\) of archives.*/\1/p' <<<"$plan")
+disk=$(sed -n 's/^After this operation, \([^ ]* [^ ]*\) of additional.*/\1/p' <<<"$plan")
+echo "Installing for '$*' ${#missing[@]} missing package(s): ${missing[*]}"
+echo "With what they need: ${total:-?} packages, ${download:-?} to download, ${disk:-?} on the disk."
+"${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"

@@ -3,7 +3,7 @@
 # device with a fixed key script (tools/picture.cpp), and the icon is the middle of that picture.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+bash scripts/deps.sh run test
 cmake -S . -B build/picture -DSPRAY_SDL=OFF -DSPRAY_TESTS=OFF -DSPRAY_BENCH=OFF >/dev/null
 cmake --build build/picture --target spray-picture -j "$(nproc)"
 build/picture/tools/spray-picture docs/picture.png

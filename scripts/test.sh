@@ -4,7 +4,7 @@
 # UndefinedBehaviorSanitizer, in a build folder of their own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh --web
+bash scripts/deps.sh run web test
 
 # Every option is named, so that a build folder configured otherwise before (by hand, say) still
 # builds and runs everything here.

@@ -6,7 +6,7 @@
 #   scripts/web.sh [--build]    --build: only build
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh --web
+bash scripts/deps.sh run web
 
 # Debian's emscripten finds its JavaScript parser (acorn) among Debian's node modules, also with
 # a node that looks elsewhere by itself.

@@ -6,21 +6,20 @@
 // x11_monitors.cpp takes them). The display is the one the device would open: Wayland when
 // WAYLAND_DISPLAY is set (unless SDL_VIDEODRIVER says x11), else X11.
 //
+// The same question tells how many monitors there are, so that a --monitor=N beyond them is
+// refused before the toy starts.
+//
 // What it deliberately does not do: start SDL or make a window. The question is asked in a child
 // process, so that a display that accepts the connection and then never answers (a stopped
 // compositor, a server far away) costs at most two seconds, after which the usage says so.
 #include "monitor_list.h"
 
+#include "child_answer.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <wayland-client.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -90,7 +89,7 @@ void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* inte
 void OnGlobalRemove(void*, wl_registry*, uint32_t) {}
 const wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemove};
 
-std::string WaylandMonitors(bool& reached) {
+std::string WaylandMonitors(bool& reached, int& count) {
   wl_display* display = wl_display_connect(nullptr);
   reached = display != nullptr;
   if (display == nullptr) return "";
@@ -112,6 +111,7 @@ std::string WaylandMonitors(bool& reached) {
                      scale);
       }
       if (outputs.empty()) text += "  (none)\n";
+      count = static_cast<int>(outputs.size());
     }
   }
   for (Output& o : outputs) wl_output_destroy(o.proxy);
@@ -122,7 +122,7 @@ std::string WaylandMonitors(bool& reached) {
 
 // --- X11: the RandR 1.5 monitors, the primary one marked.
 
-std::string X11Monitors(bool& reached) {
+std::string X11Monitors(bool& reached, int& listed) {
   Display* display = XOpenDisplay(nullptr);
   reached = display != nullptr;
   if (display == nullptr) return "";
@@ -143,79 +143,67 @@ std::string X11Monitors(bool& reached) {
   }
   if (found != nullptr) XRRFreeMonitors(found);
   if (number == 0) text += "  (none: the server has no RandR 1.5 monitors)\n";
+  listed = number;
   XCloseDisplay(display);
   return text;
 }
 
-// The list, asked of the display the device would open.
-std::string AskTheDisplay() {
+// The list, asked of the display the device would open, and the number of monitors in it (-1
+// where none could be listed).
+std::string AskTheDisplay(int& count) {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   const bool x11Only = driver != nullptr && std::strcmp(driver, "x11") == 0;
   bool reached = false;
   if (Set("WAYLAND_DISPLAY") && !x11Only) {
-    std::string text = WaylandMonitors(reached);
+    std::string text = WaylandMonitors(reached, count);
     if (reached) return text.empty() ? "Monitors: the Wayland compositor did not answer\n" : text;
   }
   if (Set("DISPLAY")) {
-    std::string text = X11Monitors(reached);
+    std::string text = X11Monitors(reached, count);
     if (reached) return text;
   }
   return "Monitors: none listed: no display could be opened\n";
 }
 
+// What --help prints and --monitor=N is checked against, asked in a child process (above).
+struct Listing {
+  std::string text;
+  int count = -1;
+};
+
+Listing ListAndCount() {
+  if (!Set("WAYLAND_DISPLAY") && !Set("DISPLAY"))
+    return {
+        "Monitors: none listed: no display is named (neither WAYLAND_DISPLAY nor DISPLAY is "
+        "set)\n"};
+  Listing listing;
+  const ChildAnswer answer = AskInAChild(
+      [] {
+        int count = -1;
+        const std::string list = AskTheDisplay(count);
+        return std::to_string(count) + "\n" + list;  // the count's line first
+      },
+      kAnswerMs);
+  if (!answer.started) return {AskTheDisplay(listing.count), listing.count};
+  const std::string& text = answer.text;
+  const bool answered = answer.answered;
+  const std::size_t countEnd = text.find('\n');
+  if (!answered || countEnd == std::string::npos)
+    return {"Monitors: none listed: the display did not answer within " +
+            std::to_string(kAnswerMs / 1000) + " s\n"};
+  listing.count = std::atoi(text.substr(0, countEnd).c_str());
+  listing.text = text.substr(countEnd + 1);
+  return listing;
+}
+
 }  // namespace
 
 std::string MonitorList() {
-  if (!Set("WAYLAND_DISPLAY") && !Set("DISPLAY"))
-    return "Monitors: none listed: no display is named (neither WAYLAND_DISPLAY nor DISPLAY is "
-           "set)\n";
-  std::fflush(nullptr);  // nothing buffered is written twice by the child
-  int ends[2];
-  if (pipe(ends) != 0) return AskTheDisplay();
-  const pid_t child = fork();
-  if (child < 0) {
-    close(ends[0]);
-    close(ends[1]);
-    return AskTheDisplay();
-  }
-  if (child == 0) {
-    close(ends[0]);
-    const std::string text = AskTheDisplay();
-    std::size_t done = 0;
-    while (done < text.size()) {
-      const ssize_t n = write(ends[1], text.data() + done, text.size() - done);
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-    _exit(0);
-  }
-  close(ends[1]);
-  std::string text;
-  bool answered = false;
-  for (int waited = 0; waited < kAnswerMs;) {
-    pollfd ready{ends[0], POLLIN, 0};
-    const int r = poll(&ready, 1, 100);
-    if (r < 0 && errno != EINTR) break;
-    if (r <= 0) {
-      waited += 100;
-      continue;
-    }
-    char chunk[4096];
-    const ssize_t n = read(ends[0], chunk, sizeof chunk);
-    if (n <= 0) {
-      answered = true;  // the child ended its answer
-      break;
-    }
-    text.append(chunk, static_cast<std::size_t>(n));
-  }
-  close(ends[0]);
-  if (!answered) kill(child, SIGKILL);
-  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-  }
-  if (!answered)
-    return "Monitors: none listed: the display did not answer within " +
-           std::to_string(kAnswerMs / 1000) + " s\n";
-  return text;
+  return ListAndCount().text;
+}
+
+int MonitorCount() {
+  return ListAndCount().count;
 }
 
 }  // namespace platform

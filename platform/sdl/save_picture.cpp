@@ -6,7 +6,8 @@
 // second) moves on to the next. The file is written whole before it gets its name (png_file.h),
 // so neither a failed write nor a crash leaves a half picture. One line on standard error says
 // where the picture went or why it could not be written, with the folder's control characters
-// written out (printable.h); the program goes on either way. A session that has outgrown what a
+// written out (printable.h), and a desktop notification says the same where a notification
+// service runs (notify.h); the program goes on either way. A session that has outgrown what a
 // recording may hold (record/key_recording.h) still saves its picture, without the recording,
 // and a second line says so.
 #include "save_picture.h"
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "notify.h"
 #include "picture_file.h"
 #include "png_file.h"
 #include "printable.h"
@@ -71,6 +73,7 @@ void SavePicture() {
   }
   if (!saved) {
     std::fprintf(stderr, "spray: cannot save the picture: %s\n", start::Printable(why).c_str());
+    notify::NotifyUser("spray", "The picture could not be saved", why);
     return;
   }
   std::fprintf(stderr, "spray: saved the picture to %s\n", start::Printable(path).c_str());
@@ -81,6 +84,7 @@ void SavePicture() {
                  "one (at most %llu frames, %zu runs of keys, %zu sets of keys, %zu MiB of text)\n",
                  static_cast<unsigned long long>(record::kMostFrames), record::kMostRuns,
                  record::kMostKeySets, record::kMostTextBytes >> 20);
+  notify::NotifyUser("spray", "Picture saved", path);
 }
 
 }  // namespace sdl_device

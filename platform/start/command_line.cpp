@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "monitor_list.h"
+#include "option_errors.h"
 #include "printable.h"
 #include "replay_start.h"
 
@@ -50,12 +51,6 @@ constexpr option kOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-const char* LongNameOf(int value) {
-  for (const option& o : kOptions)
-    if (o.name != nullptr && o.val == value) return o.name;
-  return "";
-}
-
 // Reads a whole number from 1 up, written in decimal digits and nothing else, into `factor`;
 // otherwise returns why it is none. (A factor or a monitor's number.)
 std::string ReadFactor(const char* text, int& factor) {
@@ -82,19 +77,19 @@ CommandLine BadUsage(std::string error) {
   return line;
 }
 
-// What getopt_long could not take (`code` is its '?' or ':'); argv[index - 1] is the word it
-// stumbled on when that was an unknown long option.
-std::string Stumble(char** argv, int index, int code) {
-  if (code == ':') return std::string("option '--") + LongNameOf(optopt) + "' needs a value";
-  // A known option given a value: only a long one can be (-h with a value would be "--help=").
-  if (optopt >= kVersion || optopt == 'h')
-    return std::string("option '--") + LongNameOf(optopt) + "' takes no value";
-  if (optopt != 0)
-    return "unknown option '-" + Printable(std::string(1, static_cast<char>(optopt))) + "'";
-  std::string word = index > 0 ? argv[index - 1] : "";
-  const std::size_t equals = word.find('=');
-  if (equals != std::string::npos) word.resize(equals);
-  return "unknown option '" + Printable(word) + "'";
+// Whether --monitor=N (0: not given) names one of the desktop's monitors; a desktop whose
+// monitors cannot be counted (none listed, none answering) is given the benefit of the doubt,
+// and the device takes the user's monitor then.
+bool MonitorExists(int monitor, std::string& why) {
+  if (monitor < 1) return true;
+  const int count = monitor > 1 ? platform::MonitorCount() : -1;
+  if (count < 1 || monitor <= count) return true;
+  why = "--monitor=";
+  why += std::to_string(monitor);
+  why += ": the desktop has " + std::to_string(count);
+  why += count == 1 ? " monitor" : " monitors";
+  why += " (spray --help lists them)";
+  return false;
 }
 
 }  // namespace
@@ -144,7 +139,7 @@ CommandLine ReadCommandLine(int argc, char** argv) {
           return BadUsage("--monitor " + why);
         break;
       default:
-        return BadUsage(Stumble(argv, optind, code));
+        return BadUsage(OptionError(kOptions, argv, optind, code, kVersion));
     }
   }
   if (optind < argc) return BadUsage("unexpected argument '" + Printable(argv[optind]) + "'");
@@ -160,7 +155,8 @@ bool TakeCommandLine(int argc, char** argv, int& exitCode) {
   switch (line.action) {
     case CommandLine::Action::kRun: {
       std::string why;
-      if (!line.replayFile.empty() && !StartReplay(line.replayFile, line.replaySpeed, why)) {
+      if (!MonitorExists(line.settings.monitor, why) ||
+          (!line.replayFile.empty() && !StartReplay(line.replayFile, line.replaySpeed, why))) {
         std::fprintf(stderr, "spray: %s\n", why.c_str());
         exitCode = 2;
         return false;
@@ -170,7 +166,9 @@ bool TakeCommandLine(int argc, char** argv, int& exitCode) {
     }
     case CommandLine::Action::kHelp:
       std::fputs(kUsage, stdout);
-      std::fputs(("\n" + platform::MonitorList()).c_str(), stdout);
+      // Two writes: GCC 12 at -O3 warns falsely (-Wrestrict) on "\n" + std::string.
+      std::fputs("\n", stdout);
+      std::fputs(platform::MonitorList().c_str(), stdout);
       exitCode = 0;
       break;
     case CommandLine::Action::kVersion:

@@ -4,7 +4,8 @@
 // program's entry function still gets the command line and ignores it. --help and --version
 // answer on standard output and end the program at once; a wrong option or value is reported on
 // standard error with the usage and ends it with 2. Neither needs a display; --help asks the
-// display, when one is named, for the monitors that --monitor=N counts (monitor_list.h).
+// display, when one is named, for the monitors that --monitor=N counts (monitor_list.h), and a
+// --monitor=N beyond them is refused with one line and 2 before the program starts.
 #pragma once
 
 #include <string>

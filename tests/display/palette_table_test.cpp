@@ -19,6 +19,12 @@ struct Row {
   BYTE red, green, blue;
 };
 
+// Shown in a test's name as its values (GoogleTest would print the bytes).
+void PrintTo(const Row& row, std::ostream* os) {
+  *os << "index " << row.index << ": " << int(row.red) << ", " << int(row.green) << ", "
+      << int(row.blue);
+}
+
 class RampShadeTest : public PaletteTableTest, public ::testing::WithParamInterface<Row> {};
 
 TEST_P(RampShadeTest, HoldsTheRampColour) {

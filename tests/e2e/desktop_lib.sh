@@ -9,6 +9,7 @@
 # local clients by user.
 desktop_user=nobody
 e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+share_with_desktops SPRAY KWIN_INPUT # run as that user: copies it can reach (lib.sh)
 
 # The compositors load many libraries; a sanitized program's leaks in them are told apart by
 # their stacks, as on sway.
@@ -140,7 +141,8 @@ desktop_input() {
   chmod 666 "$work/input.fifo"
   "${as_desktop[@]}" env -i PATH=/usr/bin:/bin HOME="$desktop_runtime" \
     XDG_RUNTIME_DIR="$desktop_runtime" WAYLAND_DISPLAY="$WAYLAND_DISPLAY" \
-    DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" "$1" <"$work/input.fifo" \
+    DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" HELPER_STACKS="$desktop_runtime/helper.stacks" \
+    "$1" <"$work/input.fifo" \
     >"$work/input.out" 2>"$work/input.err" &
   started+=("$!")
   exec 7>"$work/input.fifo"
@@ -150,17 +152,28 @@ desktop_input() {
   esac
 }
 
-# desktop_send COMMAND: one command to the input helper (see mutter_remote.py), and its answer.
+# desktop_send COMMAND: one command to the input helper (see mutter_remote.py), and its answer,
+# waited for at most 60 s (mutter's screenshot, three tries of 15 s; with 30 s in all, a
+# screenshot on a loaded machine of two cores was not taken).
 desktop_send() {
   echo "$*" >&7
   input_done=$((input_done + 1))
-  local i
-  for i in $(seq 600); do
-    [ "$(grep -c '^done$' "$work/input.out")" -ge "$input_done" ] && return 0
+  local deadline=$((SECONDS + 60))
+  until [ "$(grep -c '^done$' "$work/input.out")" -ge "$input_done" ]; do
     [ -s "$work/input.err" ] && fail "input helper: $(cat "$work/input.err")$(desktop_logs)"
+    [ "$SECONDS" -lt "$deadline" ] ||
+      fail "the input helper did not do '$*' within 60 s$(desktop_gone); where it was: $(tail -n 30 "$desktop_runtime/helper.stacks" 2>/dev/null)"
     sleep 0.05
   done
-  fail "the input helper did not do '$*' within 30 s"
+}
+
+# desktop_gone: when the compositor's session has ended, says so with the end of its log (a
+# helper that lost its bus or its display then failed for that reason).
+desktop_gone() {
+  local group=${kwin_pid:-${mutter_pid:-}} name=kwin
+  [ -n "${kwin_pid:-}" ] || name=mutter
+  [ -n "$group" ] && ! kill -0 -- "-$group" 2>/dev/null || return 0
+  echo "; the $name session has ended: $(tail -n 5 "$work/$name.log" | tr '\n' ' ')"
 }
 
 # desktop_logs: the last lines of what the compositor, PipeWire and WirePlumber logged, for a
@@ -192,7 +205,7 @@ desktop_screenshot() {
   if [ -n "${kwin_pid:-}" ]; then
     "${as_desktop[@]}" env -i PATH=/usr/bin:/bin DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
       /usr/bin/python3 "$e2e_dir/kwin_screenshot.py" "$2" "$desktop_runtime/shot.ppm" 2>>"$work/screenshot.err" ||
-      fail "no screenshot of $2: $(tail -n 1 "$work/screenshot.err")"
+      fail "no screenshot of $2: $(tail -n 1 "$work/screenshot.err")$(desktop_gone)"
     mv "$desktop_runtime/shot.ppm" "$work/$1.ppm"
   else
     desktop_send shot "$2" "$desktop_runtime/shot.ppm" # a folder the helper's user may write

@@ -1,6 +1,7 @@
 # spray --help names the monitors that --monitor=N counts, as the display lists them: the RandR
 # monitors of an X screen split in two (Xvfb, screen_monitors), the outputs of a sway with two;
-# with no display named it says so in one line. Either way it ends with 0 at once, opens no
+# with no display named it says so in one line. A --monitor=N beyond them is refused in one line
+# that says how many there are, with 2, before any window. Either way it ends with 0 at once, opens no
 # window, and a display that takes the connection but never answers (stopped) costs at most a
 # few seconds.
 source "$(dirname "$0")/lib.sh"
@@ -19,6 +20,20 @@ help() {
   [ -s "$work/$name.monitors" ] || fail "$name: no monitors named: $(cat "$work/$name.out")"
 }
 
+# refused NAME N [ENV...]: spray --monitor=N is refused within 5 s with 2 and the one line that
+# says the desktop has N - 1 monitors.
+refused() {
+  local name=$1 n=$2 status=0
+  shift 2
+  env "$@" timeout 5 "$SPRAY" --monitor="$n" >"$work/$name.out" 2>"$work/$name.err" || status=$?
+  [ "$status" -eq 2 ] || fail "$name: --monitor=$n ended with $status: $(cat "$work/$name.err")"
+  local there="$((n - 1)) monitors"
+  [ "$n" -ne 2 ] || there="1 monitor"
+  local wanted="spray: --monitor=$n: the desktop has $there (spray --help lists them)"
+  [ "$(cat "$work/$name.err")" = "$wanted" ] || fail "$name: not the one line: $(cat "$work/$name.err")"
+  echo "ok: $name: $(cat "$work/$name.err")"
+}
+
 # expect NAME LINE...: the monitor lines (after the "Monitors" line) are exactly these.
 expect() {
   local name=$1
@@ -34,10 +49,12 @@ grep -q 'no display' "$work/none.monitors" || fail "no display: not said: $(cat 
 echo "ok: no display: $(cat "$work/none.monitors")"
 
 start_xvfb 3840 1080
+refused x11-one-monitor 2 -u WAYLAND_DISPLAY
 launch monitors "$SCREEN_MONITORS" 1920x1080+0+0 1920x1080+1920+0
 wait_for_line "$work/monitors.out" '^monitors 2$' 5
 help x11 -u WAYLAND_DISPLAY
 expect x11 "  --monitor=1  SPRAY-0  1920 x 1080 at 0, 0, primary" "  --monitor=2  SPRAY-1  1920 x 1080 at 1920, 0"
+refused x11-monitor-3 3 -u WAYLAND_DISPLAY
 if xdotool search --name "You can't See This!" >/dev/null 2>&1; then fail "--help made a window"; fi
 
 # An X server that takes the connection and never answers: said so within a few seconds.
@@ -54,6 +71,7 @@ xvfb_display=$DISPLAY
 start_sway 1920 1080 1 2
 help sway DISPLAY="$xvfb_display"
 expect sway "  --monitor=1  HEADLESS-1  1920 x 1080" "  --monitor=2  HEADLESS-2  1920 x 1080"
+refused sway-monitor-3 3 DISPLAY="$xvfb_display"
 # SDL_VIDEODRIVER=x11 takes X11 even with a compositor there, and so does the list.
 help sway-x11 DISPLAY="$xvfb_display" SDL_VIDEODRIVER=x11
 grep -q 'X display' "$work/sway-x11.monitors" || fail "SDL_VIDEODRIVER=x11: not the X display's list"

@@ -3,6 +3,16 @@
 # the script ends, however it ends.
 set -euo pipefail
 
+# An end-to-end script is run by ctest, which names the programs it tries (SPRAY, PROBE,
+# SCREEN_CHECK...); started by hand it says in one line how to run it instead.
+if [ -z "${SCREEN_CHECK:-}" ] && [ "$(basename "$(dirname "$0")")" = e2e ]; then
+  # Its tests' names in CMakeLists.txt, a name made of a CMake variable (${wm}) matching any.
+  e2e_tests=$(sed -n "s/.*spray_e2e_test(\([^ ]*\) $(basename "$0")\b.*/\1/p" \
+    "$(dirname "$0")/CMakeLists.txt" | sed 's/\${[^}]*}/.*/g' | sort -u | paste -sd '|')
+  echo "$(basename "$0") is run by ctest, which names the programs it tries: ctest --test-dir build/test -R '^(${e2e_tests:-e2e_})\$' --output-on-failure" >&2
+  exit 2
+fi
+
 # The tests choose their own display; a desktop's settings must not leak in.
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
@@ -27,6 +37,30 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# share_with_desktops VARIABLE...: the compositors and their clients run as the unprivileged
+# user "nobody" when the tests run as root (sway_lib.sh, desktop_lib.sh), and the checkout may lie
+# where that user cannot go (a home folder of mode 700): the files the named variables point to
+# are copied into $work/shared, which any user may read, and the variables point to the copies.
+# e2e_dir is set to a copy of this folder's helpers (scripts, suppressions). Not root: as they are.
+share_with_desktops() {
+  local var path
+  e2e_dir=${e2e_dir:-$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)}
+  [ "$(id -u)" -eq 0 ] || return 0
+  mkdir -p "$work/shared"
+  chmod 755 "$work" "$work/shared"
+  if [ "$e2e_dir" != "$work/shared" ]; then
+    cp "$e2e_dir"/*.py "$e2e_dir"/*.supp "$work/shared/"
+    e2e_dir=$work/shared
+  fi
+  for var in "$@"; do
+    path=${!var:-}
+    [ -n "$path" ] && [ -f "$path" ] && [ "$path" != "$work/shared/$(basename "$path")" ] || continue
+    cp "$path" "$work/shared/"
+    export "$var=$work/shared/$(basename "$path")"
+  done
+  chmod -R a+rX "$work/shared"
+}
 
 # fail MESSAGE: ends the script with 1, showing what the started programs wrote to stderr.
 fail() {
@@ -150,6 +184,35 @@ wait_window() {
     [ "$SECONDS" -lt "$deadline" ] || fail "no window '$name' within $seconds s"
     sleep 0.1
   done
+}
+
+# wait_focus TITLE SECONDS [COMMAND...]: until the window with this title has the keyboard focus
+# (xdotool run through COMMAND as in wait_window), so that keys pressed from now on reach it.
+wait_focus() {
+  local name=$1 seconds=$2 deadline=$((SECONDS + $2)) window focus
+  shift 2
+  for ((;;)); do
+    window=$(timeout 2 "$@" xdotool search --onlyvisible --name "$name" 2>/dev/null | head -n 1) || true
+    focus=$(timeout 2 "$@" xdotool getwindowfocus 2>/dev/null) || true
+    [ -n "$window" ] && [ "$focus" = "$window" ] && return 0
+    [ "$SECONDS" -lt "$deadline" ] || fail "the window '$name' had not the keyboard focus within $seconds s"
+    sleep 0.05
+  done
+}
+
+# until_shows NAME CHECK...: screenshots NAME until the command CHECK... NAME passes on one, for at
+# most 10 s (the frames after the last key come late on a loaded machine); then CHECK is run once
+# more on the last, in this shell, which fails the script with its message or sets what it sets.
+until_shows() {
+  local name=$1 deadline=$((SECONDS + 10))
+  shift
+  for ((;;)); do
+    screenshot "$name"
+    ("$@" "$name") >/dev/null 2>&1 && break
+    [ "$SECONDS" -lt "$deadline" ] || break
+    sleep 0.05
+  done
+  "$@" "$name"
 }
 
 # window_at WINDOW W H X Y SECONDS: until the X window is W x H at X, Y (as xdotool says, which
@@ -366,6 +429,7 @@ spray_start() {
   launch spray "$SPRAY"
   spray_pid=$launched_pid
   wait_window "You can't See This!" 10
+  wait_focus "You can't See This!" 10
 }
 
 # refused_without_display WHAT COMMAND...: the command, run with no display named and then with

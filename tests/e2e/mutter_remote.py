@@ -23,6 +23,7 @@ answers "done" on stdout once mutter has it:
 It first prints "monitors" and a line per monitor, "CONNECTOR X Y W H SCALE", and "ready".
 A failure ends it with 1 and one line on stderr.
 """
+import faulthandler
 import os
 import subprocess
 import sys
@@ -141,17 +142,17 @@ def note_pipeline(pipeline, what):
 
 def frame_process(node, path):
     """mutter_remote.py frame NODE FILE: one frame of the stream as a PPM, exit 0; 3 when none
-    came in 5 s. It ends at once (os._exit): stopping a pipewiresrc pipeline now and then never
+    came in 10 s. It ends at once (os._exit): stopping a pipewiresrc pipeline now and then never
     returns on a loaded machine, which held the whole helper past its callers' deadline."""
     Gst.init(None)
     pipeline = Gst.parse_launch(f"pipewiresrc path={node} ! video/x-raw,format=BGRx ! "
                                 "appsink name=sink sync=false")
 
     def stuck():  # where it stands when the caller is about to end it
-        note_pipeline(pipeline, "stuck for 7 s")
+        note_pipeline(pipeline, "stuck for 11 s")
         os._exit(3)
-    threading.Timer(7, stuck).start()
-    frame = one_frame(pipeline, 5)
+    threading.Timer(11, stuck).start()
+    frame = one_frame(pipeline, 10)
     if frame is None:
         os._exit(3)
     width, height, data = frame
@@ -195,16 +196,17 @@ def screenshot(bus, connector, path):
     screen cast made for it alone. A stream that has given a few frames to consumers one after
     another stops giving any to the next (seen on a loaded 2-core machine after ten), and a new
     consumer of a new stream now and then gets none either, so each try has a stream of its own
-    and a process of its own, given 8 s and ended when it takes longer."""
+    and a process of its own, given 12 s and ended when it takes longer (three of them fit in the
+    60 s its caller waits)."""
     os.environ["SHOT_LOG"] = SHOT_LOG
     for _ in range(3):
         session, node = screen_cast(bus, connector)
         try:
             done = subprocess.run([sys.executable, __file__, "frame", str(node), path],
-                                  stdin=subprocess.DEVNULL, timeout=8)
+                                  stdin=subprocess.DEVNULL, timeout=12)
         except subprocess.TimeoutExpired:
             with open(SHOT_LOG, "a") as log:
-                print(f"{time.strftime('%H:%M:%S')} ended after 8 s", file=log)
+                print(f"{time.strftime('%H:%M:%S')} ended after 12 s", file=log)
             continue
         finally:
             session.Stop()
@@ -307,9 +309,16 @@ def main():
         print(connector, x, y, w, h, scale)
     print("ready", flush=True)
 
+    # A command still running after 50 s (desktop_send gives up at 60) writes where it is to
+    # $HELPER_STACKS, which desktop_send shows then.
+    stacks = open(os.environ["HELPER_STACKS"], "w") if os.environ.get("HELPER_STACKS") else None
     for line in sys.stdin:
         words = line.split()
         session = remote.session
+        if stacks is not None:
+            stacks.write(f"--- {time.strftime('%H:%M:%S')} {line.strip()}\n")
+            stacks.flush()
+            faulthandler.dump_traceback_later(50, file=stacks)
         try:
             if words[:1] == ["key"] and len(words) == 3:
                 session.NotifyKeyboardKeycode(int(words[1]), words[2] == "1")
@@ -336,6 +345,8 @@ def main():
             fail(f"{line.strip()}: {error.get_dbus_message()}")
         except (GLib.Error, OSError) as error:
             fail(f"{line.strip()}: {error}")
+        if stacks is not None:
+            faulthandler.cancel_dump_traceback_later()
         print("done", flush=True)
 
 

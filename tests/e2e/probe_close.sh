@@ -14,7 +14,7 @@ for way in TERM INT alt+F4 TERM:screen-first; do
   wait_for_line "$work/probe.out" '^ready$' 10
   case $way in
     alt+F4)
-      sleep 0.4  # until the window has the keyboard focus
+      wait_focus "device probe" 10
       xdotool key alt+F4 ;;
     *) kill -"$way" "$launched_pid" ;;
   esac

@@ -8,7 +8,7 @@ start_xvfb 640 480
 launch probe "$PROBE" 30
 probe_pid=$launched_pid
 wait_for_line "$work/probe.out" '^ready$' 10
-sleep 0.4  # SDL takes the keyboard focus a moment after the window appears
+wait_focus "device probe" 10
 
 # X key name and virtual-key code
 for key in "Right 39" "Left 37" "Up 38" "Down 40" "c 67" "Escape 27" "0 48" "7 55" \

@@ -7,7 +7,7 @@ folder="$work/pictures/new"  # neither folder exists yet
 start_xvfb 640 480
 XDG_PICTURES_DIR="$folder" launch probe "$PROBE" 30
 wait_for_line "$work/probe.out" '^ready$' 10
-sleep 0.4
+wait_focus "device probe" 10
 
 # saved_file AFTER: waits for the next "saved" line on the probe's stderr after its first AFTER
 # lines; sets saved to the path it names.

@@ -30,7 +30,7 @@ start_xvfb 1600 1000
 launch probe "$PROBE" 40
 wait_for_line "$work/probe.out" '^ready$' 10
 window=$(xdotool search --name "device probe")
-sleep 0.4
+wait_focus "device probe" 10
 shows full 160 20 1280 960
 
 alt_enter Return

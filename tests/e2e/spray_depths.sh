@@ -12,7 +12,7 @@ paints() {
   launch "spray$depth" "$SPRAY"
   spray_pid=$launched_pid
   wait_window "You can't See This!" 10
-  sleep 0.4
+  wait_focus "You can't See This!" 10
   hold Right 1
   sleep 0.1
   hold c 0.06

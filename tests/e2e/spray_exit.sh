@@ -13,7 +13,7 @@ for wm in none openbox; do
     launch spray env --default-signal=INT,QUIT "$SPRAY"
     spray_pid=$launched_pid
     wait_window "You can't See This!" 10
-    sleep 0.4  # until the window has the keyboard focus
+    wait_focus "You can't See This!" 10
     case $way in
       Escape) xdotool keydown Escape ;;
       alt+F4) xdotool keydown alt keydown F4 ;;

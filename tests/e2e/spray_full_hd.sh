@@ -3,7 +3,6 @@
 source "$(dirname "$0")/lib.sh"
 
 spray_start 1920 1080
-sleep 0.4
 hold Down 0.5 # paint over a taller stretch, so the blocks are checked on many rows
 hold Left 0.5
 sleep 0.1

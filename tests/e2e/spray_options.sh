@@ -14,7 +14,7 @@ run_with() {
   spray_pid=$launched_pid
   wait_window "You can't See This!" 10
   window=$(xdotool search --name "You can't See This!")
-  sleep 0.4
+  wait_focus "You can't See This!" 10
   hold Right 0.6
   hold Down 0.6
   sleep 0.1

@@ -10,7 +10,7 @@ run_spray() {
   launch "$1" bash -c "$2"' exec "$0"' "$SPRAY"
   spray_pid=$launched_pid
   wait_window "You can't See This!" 10
-  sleep 0.4
+  wait_focus "You can't See This!" 10
 }
 
 # paints_on NAME: the brush still moves and sprays when Right is held.
@@ -53,7 +53,7 @@ rm -rf "$XDG_PICTURES_DIR"
 launch pipe bash -o pipefail -c '"$0" 2>&1 >/dev/null | true' "$SPRAY"
 spray_pid=$launched_pid
 wait_window "You can't See This!" 10
-sleep 0.4
+wait_focus "You can't See This!" 10
 xdotool key F12
 sleep 0.5
 paints_on pipe

@@ -33,7 +33,7 @@ start_xvfb 640 480
 launch spray "$SPRAY"
 spray_pid=$launched_pid
 wait_window "You can't See This!" 10
-sleep 0.3
+wait_focus "You can't See This!" 10
 hold Right 0.4
 hold c 0.06
 hold Down 3.6 # 240 to 472 is 232 frames, 3.3 s: past the bottom edge and back at the top

@@ -17,7 +17,7 @@ start_xvfb 640 480
 HOME="$home" launch spray "$SPRAY"
 spray_pid=$launched_pid
 wait_window "You can't See This!" 10
-sleep 0.4
+wait_focus "You can't See This!" 10
 hold Right 1
 hold c 0.06
 sleep 0.3
@@ -43,7 +43,7 @@ save_once() {
   XDG_PICTURES_DIR="$2" launch "$1" "$SPRAY"
   spray_pid=$launched_pid
   wait_window "You can't See This!" 10
-  sleep 0.4
+  wait_focus "You can't See This!" 10
   xdotool key F12
   wait_for_line "$work/$1.err" '^spray: ' 3
   [ "$(lines "$work/$1.err")" -eq 1 ] || fail "not one line: $(cat -A "$work/$1.err")"
@@ -89,7 +89,7 @@ user_dirs="$odd/.config/user-dirs.dirs"
 spray_pid=$!
 started+=("$spray_pid")
 wait_window "You can't See This!" 10
-sleep 0.4
+wait_focus "You can't See This!" 10
 saves=0
 for kind in fifo huge zero; do
   rm -f "$user_dirs"

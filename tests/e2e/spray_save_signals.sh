@@ -19,7 +19,7 @@ for call in fsync linkat; do
       -e "inject=$call:signal=SIG$signal:when=1" "$SPRAY"
     spray_pid=$launched_pid
     wait_window "You can't See This!" 10
-    sleep 0.4
+    wait_focus "You can't See This!" 10
     hold Right 0.3
     xdotool key F12
     wait_exit "$spray_pid" 5

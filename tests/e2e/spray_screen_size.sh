@@ -19,7 +19,6 @@ resize() {
 }
 
 spray_start 1920 1080
-sleep 0.4
 hold Right 0.3
 sleep 0.2
 screenshot start

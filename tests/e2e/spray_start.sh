@@ -3,7 +3,5 @@
 source "$(dirname "$0")/lib.sh"
 
 spray_start 1920 1080
-sleep 0.5
-screenshot start
-check_start_picture start
+until_shows start check_start_picture
 echo "ok: $grey grey pixels in $paint_box"

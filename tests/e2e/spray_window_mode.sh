@@ -24,7 +24,7 @@ alt_enter() {
 
 spray_start 1600 1000
 window=$(xdotool search --name "You can't See This!")
-sleep 0.4
+wait_focus "You can't See This!" 10
 hold Right 0.5
 sleep 0.1
 screenshot full

@@ -6,7 +6,8 @@ sway_user=nobody
 
 # Under the sanitizers, the leaks SDL and the system libraries leave on Wayland are told apart by
 # their stacks (lsan-wayland.supp says which).
-export LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan-wayland.supp:print_suppressions=0"
+share_with_desktops SPRAY # its Xwayland's clients run as sway's user: copies it can reach (lib.sh)
+export LSAN_OPTIONS="suppressions=$e2e_dir/lsan-wayland.supp:print_suppressions=0"
 
 # full_leak_stacks: from here on a sanitized program records whole stacks for every allocation, as
 # the suppressions need. It is many times slower then, too slow for keys held a tenth of a second:

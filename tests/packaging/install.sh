@@ -9,18 +9,21 @@ prefix="$work/prefix"
 cmake --install "$BUILD_DIR" --prefix "$prefix" >"$work/install.out" 2>&1 ||
   fail "cmake --install: $(cat "$work/install.out")"
 metainfo=share/metainfo/invalid.spray.spray.metainfo.xml
-for file in games/spray share/applications/spray.desktop \
-  share/icons/hicolor/128x128/apps/spray.png share/man/man6/spray.6.gz "$metainfo" \
+for file in games/spray games/spray-picture share/applications/spray.desktop \
+  share/icons/hicolor/128x128/apps/spray.png share/man/man6/spray.6.gz \
+  share/man/man6/spray-picture.6.gz "$metainfo" \
   share/doc/spray/copyright share/doc/spray/changelog.gz; do
   [ -s "$prefix/$file" ] || fail "the installed tree lacks $file"
 done
-[ -x "$prefix/games/spray" ] || fail "games/spray is not executable"
+for program in spray spray-picture; do
+  [ -x "$prefix/games/$program" ] || fail "games/$program is not executable"
+  warnings=$(zcat "$prefix/share/man/man6/$program.6.gz" | groff -man -Tutf8 -ww -z 2>&1)
+  [ -z "$warnings" ] || fail "the manual page of $program has faults: $warnings"
+done
 desktop-file-validate "$prefix/share/applications/spray.desktop" ||
   fail "the desktop entry is not valid"
 identify "$prefix/share/icons/hicolor/128x128/apps/spray.png" | grep -q ' PNG 128x128 ' ||
   fail "the icon is not a 128 x 128 PNG"
-warnings=$(zcat "$prefix/share/man/man6/spray.6.gz" | groff -man -Tutf8 -ww -z 2>&1)
-[ -z "$warnings" ] || fail "the manual page has faults: $warnings"
 appstreamcli validate --no-net "$prefix/$metainfo" >"$work/appstream.out" 2>&1 ||
   fail "appstreamcli validate: $(cat "$work/appstream.out")"
 ! grep -E '^[EW]: ' "$work/appstream.out" || fail "appstreamcli validate found faults"
@@ -39,10 +42,14 @@ grep -q 'libdecor-0-plugin-1-cairo' <<<"$recommends" ||
   fail "the package does not recommend libdecor's cairo plugin (GNOME's title bar): '$recommends'"
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
-for file in usr/games/spray usr/share/applications/spray.desktop usr/share/man/man6/spray.6.gz \
+for file in usr/games/spray usr/games/spray-picture usr/share/applications/spray.desktop \
+  usr/share/man/man6/spray.6.gz usr/share/man/man6/spray-picture.6.gz \
   usr/share/doc/spray/copyright usr/share/doc/spray/changelog.gz "usr/$metainfo"; do
   [ -s "$root/$file" ] || fail "the package lacks /$file"
 done
+grep -q 'libgif' <<<"$depends" || fail "the package does not depend on giflib (spray-picture): '$depends'"
+"$root/usr/games/spray-picture" "$work/walk.png" >/dev/null || fail "the packaged spray-picture failed"
+pngcheck -q "$work/walk.png" >/dev/null || fail "the packaged spray-picture wrote no PNG"
 echo "ok: the package, depending on: $depends"
 
 # Every tag lintian reports at error or warning level fails; informational ones are shown.

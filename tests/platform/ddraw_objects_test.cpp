@@ -35,6 +35,11 @@ struct LevelCase {
   HRESULT expected;
 };
 
+// Shown in a test's name by its own name (GoogleTest would print the bytes).
+void PrintTo(const LevelCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 constexpr DWORD kNormalLevel = 0x08;  // the shared level, which is not offered
 
 class CooperativeLevelTest : public DirectDrawTest,
@@ -123,6 +128,11 @@ struct DescCase {
   void (*spoil)(DDSURFACEDESC&);
   HRESULT expected;
 };
+
+// Shown in a test's name by its own name (GoogleTest would print the bytes).
+void PrintTo(const DescCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CreateSurfaceTest : public DirectDrawTest, public ::testing::WithParamInterface<DescCase> {};
 

@@ -73,6 +73,12 @@ struct RangeCase {
   HRESULT expected;
 };
 
+// Shown in a test's name as what it asks (GoogleTest would print the bytes).
+void PrintTo(const RangeCase& c, std::ostream* os) {
+  *os << "flags " << c.flags << ", start " << c.start << ", count " << c.count
+      << (c.nullEntries ? ", no entries" : "");
+}
+
 class PaletteRangeTest : public PaletteTest, public ::testing::WithParamInterface<RangeCase> {};
 
 // A refused write changes nothing; an accepted one changes exactly the entries it names.
@@ -100,7 +106,13 @@ INSTANTIATE_TEST_SUITE_P(Ranges, PaletteRangeTest,
                                            RangeCase{0, 0xFFFFFFFF, 2, false, DDERR_INVALIDPARAMS},
                                            RangeCase{0, 2, 0xFFFFFFFF, false, DDERR_INVALIDPARAMS},
                                            RangeCase{1, 0, 1, false, DDERR_INVALIDPARAMS},
-                                           RangeCase{0, 0, 1, true, DDERR_INVALIDPARAMS}));
+                                           RangeCase{0, 0, 1, true, DDERR_INVALIDPARAMS}),
+                         [](const auto& info) {
+                           const RangeCase& c = info.param;
+                           return (c.flags != 0 ? "Flags" + std::to_string(c.flags) : "") +
+                                  "Start" + std::to_string(c.start) + "Count" +
+                                  std::to_string(c.count) + (c.nullEntries ? "NoEntries" : "");
+                         });
 
 TEST_F(PaletteTest, AChangeToTheAttachedPaletteIsShownAtOnce) {
   CreateRampPalette();

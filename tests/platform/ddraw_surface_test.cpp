@@ -68,6 +68,11 @@ struct LockCase {
   HRESULT expected;
 };
 
+// Shown in a test's name by its own name (GoogleTest would print the bytes).
+void PrintTo(const LockCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class LockRulesTest : public SurfaceTest, public ::testing::WithParamInterface<LockCase> {};
 
 TEST_P(LockRulesTest, ARefusedLockLeavesTheSurfaceUnlocked) {

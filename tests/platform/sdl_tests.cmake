@@ -11,6 +11,6 @@ if(TARGET spray::sdl)
   target_link_libraries(sdl_device_tests PRIVATE spray::sdl PNG::PNG SDL2::SDL2 GTest::gtest
     GTest::gtest_main spray::options)
   gtest_discover_tests(sdl_device_tests
-    DISCOVERY_TIMEOUT 60
+    DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES TIMEOUT 60 ENVIRONMENT "LC_ALL=C;TZ=UTC;HOME=${CMAKE_CURRENT_BINARY_DIR}")
 endif()
