@@ -17,7 +17,7 @@ runs=5 big_runs=3 keys=20 exits=6
 dir=$root/build/bench
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DSPRAY_TESTS=OFF >/dev/null
 cmake --build "$dir" -j "$(nproc)" \
-  --target brush_bench present_bench spray_measure minimal_sdl wayland_measure wayland_reference spray \
+  --target brush_bench present_bench spray_measure minimal_x11 wayland_measure wayland_reference spray \
   recording_bench spray-picture >/dev/null
 results=$dir/results
 rm -rf "$results"
@@ -74,7 +74,7 @@ for config in 1920x1080:none 1920x1080:openbox 3840x2160:none 3840x2160:openbox;
   echo "the whole program at $size, window manager: $wm (Xvfb, $n runs) ..." >&2
   start_xvfb "${size%x*}" "${size#*x}"
   [ "$wm" = openbox ] && { start_openbox; options+=(--wm); }
-  "$dir/bench/spray_measure" "$dir/app/spray" "$dir/bench/minimal_sdl" "$n" \
+  "$dir/bench/spray_measure" "$dir/app/spray" "$dir/bench/minimal_x11" "$n" \
     --xserver "$xvfb_pid" "${options[@]}" >"$results/program-$size-$wm.txt" 2>&1 ||
     fail "spray_measure at $size, $wm: $(cat "$results/program-$size-$wm.txt")"
   stop_openbox
@@ -204,9 +204,9 @@ for config in 1920x1080:none 1920x1080:openbox 3840x2160:none 3840x2160:openbox;
   [ "$size" = 1920x1080 ] && full_hd_target="<= 14.3"
   row "$at: exec to first frame" "$(program "$c" first_frame_ms)" ms "$first_target" \
     "$(range "$c" first_frame_ms)"
-  row "$at: minimal SDL program, full screen: the same" \
+  row "$at: minimal X11 program, full screen: the same" \
     "$(program "$c" minimal_first_frame_ms)" ms - "$(range "$c" minimal_first_frame_ms)"
-  row "$at: minimal SDL program, window over the screen: the same" \
+  row "$at: minimal X11 program, window over the screen: the same" \
     "$(program "$c" minimal_window_first_frame_ms)" ms - \
     "$(range "$c" minimal_window_first_frame_ms)"
   row "$at: first frame / minimal full-screen program's" "$(program "$c" first_frame_ratio)" x \
@@ -302,7 +302,7 @@ row "web page: its renderer's CPU while shown, of one core" "$(web visible_core_
 row "8 x 8 box every 14 ms, bare page: main-thread per frame" "$(web floor_main_thread_us)" us -
 row "8 x 8 box every 14 ms, bare page: of it in script" "$(web floor_script_us)" us -
 echo
-echo "$(nproc) CPUs: $(lscpu | sed -n 's/^Model name: *//p' | head -n1); SDL $(sdl2-config --version)."
+echo "$(nproc) CPUs: $(lscpu | sed -n 's/^Model name: *//p' | head -n1)."
 echo "$(chromium --version 2>/dev/null | head -n1), emscripten $(emcc --version | sed -n '1s/.* \([0-9][0-9.]*\).*/\1/p')."
 echo "Raw results: $results"
 [ "$failed" -eq 0 ] || echo "$failed figure(s) missed their target."

@@ -15,7 +15,7 @@ TEST(KeymapGuards, OnlyAnSdlOlderThan232NeedsThem) {
       {{2, 32, 10}, false}, {{2, 33, 0}, false}, {{3, 0, 0}, false},  {{1, 99, 99}, true},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(sdl_device::KeymapGuardsNeeded(c.running), c.needed)
+    EXPECT_EQ(desktop_device::KeymapGuardsNeeded(c.running), c.needed)
         << int(c.running.major) << "." << int(c.running.minor) << "." << int(c.running.patch);
 }
 

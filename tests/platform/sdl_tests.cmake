@@ -6,8 +6,8 @@ if(TARGET spray::sdl)
   find_package(SDL2 REQUIRED)
   add_executable(sdl_device_tests picture_file_test.cpp keymap_guard_version_test.cpp
     monitor_choice_test.cpp)
-  target_include_directories(sdl_device_tests PRIVATE ${PROJECT_SOURCE_DIR}/platform/sdl
-    ${PROJECT_SOURCE_DIR}/platform/sdl/wayland)
+  target_include_directories(sdl_device_tests PRIVATE ${PROJECT_SOURCE_DIR}/platform/desktop
+    ${PROJECT_SOURCE_DIR}/platform/desktop/wayland)
   target_link_libraries(sdl_device_tests PRIVATE spray::sdl PNG::PNG SDL2::SDL2 GTest::gtest
     GTest::gtest_main spray::options)
   gtest_discover_tests(sdl_device_tests
