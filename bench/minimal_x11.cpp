@@ -45,13 +45,12 @@ int main(int argc, char** argv) {
                     PropModeReplace, reinterpret_cast<unsigned char*>(&state), 1);
   }
   XMapWindow(display, window);
-  XImage* image = XCreateImage(display, DefaultVisual(display, screen),
-                               static_cast<unsigned>(DefaultDepth(display, screen)), ZPixmap, 0,
-                               nullptr, static_cast<unsigned>(width),
-                               static_cast<unsigned>(height), 32, 0);
+  XImage* image = XCreateImage(
+      display, DefaultVisual(display, screen), static_cast<unsigned>(DefaultDepth(display, screen)),
+      ZPixmap, 0, nullptr, static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
   if (image == nullptr) return 1;
-  image->data = static_cast<char*>(
-      std::malloc(static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(height)));
+  image->data = static_cast<char*>(std::malloc(static_cast<std::size_t>(image->bytes_per_line) *
+                                               static_cast<std::size_t>(height)));
   if (image->data == nullptr) return 1;
   std::memset(image->data, 128, static_cast<std::size_t>(image->bytes_per_line) * height);
   const GC gc = XCreateGC(display, window, 0, nullptr);

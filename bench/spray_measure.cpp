@@ -15,8 +15,8 @@
 //                    10): from the press to the first frame on the screen whose paint lies right
 //                    of or below the brush's box: median, p90 and largest of the run; and
 //                    key_all_*_ms, the same over the presses of all runs together
-// and in the same run starts MINIMAL (a minimal native X11 program, bench/minimal_x11.cpp) full screen
-// and as a window over the display, once each:
+// and in the same run starts MINIMAL (a minimal native X11 program, bench/minimal_x11.cpp) full
+// screen and as a window over the display, once each:
 //   minimal_first_frame_ms, minimal_window_first_frame_ms, and first_frame_ratio,
 //   first_frame_ratio_window (spray's first frame over each)
 // Then, for each way out, N short runs (--exits, default 8): spray is started, left 0.3 s after

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake make g++ pkg-config
-  libsdl2-dev libpng-dev zlib1g-dev libgif-dev libx11-dev libxext-dev libxrandr-dev
+  libpng-dev zlib1g-dev libgif-dev libx11-dev libxext-dev libxrandr-dev libdecor-0-dev
   libwayland-dev libxkbcommon-dev sway grim wtype
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-apps x11-utils imagemagick openbox strace libxtst-dev

@@ -4,7 +4,7 @@
 // cannot see elsewhere: on Wayland the compositor's outputs in the order it announces them (the
 // Nth is the one full screen is asked on), on X11 the RandR monitors in the server's order (as
 // x11_monitors.cpp takes them). The display is the one the device would open: Wayland when
-// WAYLAND_DISPLAY is set (unless SDL_VIDEODRIVER=x11 with DISPLAY set), else X11.
+// WAYLAND_DISPLAY is set (unless SDL_VIDEODRIVER says x11), else X11.
 //
 // What it deliberately does not do: start the window system or make a window. The question is asked
 // in a child process, so that a display that accepts the connection and then never answers (a

@@ -2,9 +2,8 @@
 //
 // With both a Wayland compositor and an X server named, native Wayland first: sharp at the
 // output's scale, where X11 through Xwayland is enlarged by the compositor; X11 when the
-// compositor does not answer. SDL_VIDEODRIVER=x11
-// (the variable SDL programs are told to use) keeps choosing X11, and SDL_VIDEODRIVER=wayland
-// Wayland; other values are not display servers of this device and are left aside.
+// compositor does not answer. SDL_VIDEODRIVER=x11 (the variable people use to send programs to
+// X11) keeps choosing X11; its other values are left aside.
 #include "window_system.h"
 
 #include <cstdlib>
@@ -31,7 +30,7 @@ std::unique_ptr<WindowSystem> MakeWindowSystem(std::string& why) {
     why = "no display to open: neither DISPLAY nor WAYLAND_DISPLAY is set";
     return nullptr;
   }
-  if (wayland && !(x11 && Asked("x11"))) {
+  if (wayland && !Asked("x11")) {
     bool reached = true;
     std::unique_ptr<WindowSystem> system = MakeWaylandWindowSystem(why, reached);
     if (system != nullptr || reached || !x11) return system;

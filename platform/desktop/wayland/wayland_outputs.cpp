@@ -4,14 +4,8 @@
 // whatever happens to that output while the program runs. Every wl_output is bound on the
 // presenter's own queue with its xdg_output (the logical size, from which a fractional scale is
 // told), and kept up to date as the compositor changes it; outputs come and go with the registry.
-// Which output the window is on comes from the wl_surface enter and leave events, which go only
-// to the surface's own listener (SDL's). Where the program takes SDL's calls that add listeners
-// (wayland_frame_damage_guard.cpp), SDL's window surface gets a listener of ours that hands every
-// event on to SDL's and notes the outputs. Elsewhere a one-pixel transparent sub-surface of ours
-// at the window's corner, which the compositor puts on the same output, hears them for us; that
-// costs compositors their cheap path for a full-screen window of one surface (mutter repaints
-// far more each frame, sway composites instead of showing the buffer as it is), so it is the
-// fallback only.
+// Which output the window is on comes from the window surface's enter and leave events, which its
+// listener (wayland_window.cpp) hands on here.
 //
 // What it deliberately does not do: move the window or ask for anything on an output (the
 // compositor keeps a full-screen window on its output and moves it when that output goes), or
@@ -23,7 +17,6 @@
 #include <memory>
 #include <vector>
 
-#include "wayland_shm.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 
 namespace desktop_device {
@@ -36,48 +29,21 @@ struct Output {
   int modeWidth = 0, modeHeight = 0;  // as the output's hardware has them, before turning
   bool turned = false;                // a quarter or three-quarter turn: width and height swap
   int scale = 1;
+  int logicalX = 0, logicalY = 0;  // where it is in the compositor's layout
   int logicalWidth = 0, logicalHeight = 0;
   bool entered = false;  // the followed surface is on it
 };
 
-// A surface whose listener SDL added and ours replaced: SDL's, and the outputs it is on now (each
-// event names one binding of an output: SDL's, ours or another's).
-struct HeardSurface {
-  wl_surface* surface = nullptr;
-  const wl_surface_listener* sdl = nullptr;
-  std::vector<wl_output*> on;
-};
-
-// Kept for the program's life: SDL's surfaces outlive this file's state (EndWaylandOutputs).
-std::vector<HeardSurface>& Heard() {
-  static auto* heard = new std::vector<HeardSurface>;
-  return *heard;
-}
-
-HeardSurface* HeardOf(wl_surface* surface) {
-  for (auto& h : Heard())
-    if (h.surface == surface) return &h;
-  return nullptr;
-}
-
 struct Outputs {
   wl_event_queue* queue = nullptr;
   wl_registry* registry = nullptr;
-  wl_shm* shm = nullptr;
-  wl_compositor* compositor = nullptr;
-  wl_subcompositor* subcompositor = nullptr;
   zxdg_output_manager_v1* manager = nullptr;
   std::vector<std::unique_ptr<Output>> list;  // each one's address is its listeners' data
-  // Outputs the compositor removed, kept until the end: events to SDL's surface name every
-  // binding of an output it leaves, ours too, and SDL reads a binding destroyed meanwhile as a
-  // null output and crashes on it.
+  // Outputs the compositor removed, kept until the end: events to the window's surface name every
+  // binding of an output it leaves, these too.
   std::vector<std::unique_ptr<Output>> removed;
 
   wl_surface* followed = nullptr;
-  bool heard = false;  // the followed surface's own events are heard (no probe)
-  wl_surface* probe = nullptr;
-  wl_subsurface* subsurface = nullptr;
-  ShmMemory probePixel;
 };
 
 // Never destroyed: the window system is ended (EndWaylandOutputs) by the device's own state,
@@ -107,7 +73,11 @@ void OnDescription(void*, wl_output*, const char*) {}
 const wl_output_listener kOutputListener = {OnGeometry, OnMode, OnDone,
                                             OnScale,    OnName, OnDescription};
 
-void OnLogicalPosition(void*, zxdg_output_v1*, int32_t, int32_t) {}
+void OnLogicalPosition(void* data, zxdg_output_v1*, int32_t x, int32_t y) {
+  auto* o = static_cast<Output*>(data);
+  o->logicalX = x;
+  o->logicalY = y;
+}
 void OnLogicalSize(void* data, zxdg_output_v1*, int32_t width, int32_t height) {
   auto* o = static_cast<Output*>(data);
   o->logicalWidth = width;
@@ -159,11 +129,6 @@ void OnGlobal(void*, wl_registry* registry, uint32_t name, const char* interface
     s.manager =
         Bind<zxdg_output_manager_v1>(registry, name, &zxdg_output_manager_v1_interface, version, 3);
     for (auto& o : s.list) AddXdgOutput(*o);
-  } else if (is(wl_compositor_interface) && s.compositor == nullptr) {
-    s.compositor = Bind<wl_compositor>(registry, name, &wl_compositor_interface, version, 4);
-  } else if (is(wl_subcompositor_interface) && s.subcompositor == nullptr) {
-    s.subcompositor =
-        Bind<wl_subcompositor>(registry, name, &wl_subcompositor_interface, version, 1);
   }
 }
 
@@ -186,46 +151,6 @@ Output* Find(wl_output* output) {
   return nullptr;
 }
 
-void OnEnter(void*, wl_surface*, wl_output* output) {
-  if (Output* o = Find(output)) o->entered = true;
-}
-void OnLeave(void*, wl_surface*, wl_output* output) {
-  if (Output* o = Find(output)) o->entered = false;
-}
-const wl_surface_listener kProbeListener = {OnEnter, OnLeave};
-
-void OnSdlEnter(void* data, wl_surface* surface, wl_output* output) {
-  HeardSurface* h = HeardOf(surface);
-  if (h == nullptr) return;
-  if (h->sdl != nullptr && h->sdl->enter != nullptr) h->sdl->enter(data, surface, output);
-  h = HeardOf(surface);  // SDL's listener may have added surfaces
-  if (h == nullptr) return;
-  if (std::find(h->on.begin(), h->on.end(), output) == h->on.end()) h->on.push_back(output);
-  if (State().heard && surface == State().followed) OnEnter(nullptr, surface, output);
-}
-void OnSdlLeave(void* data, wl_surface* surface, wl_output* output) {
-  HeardSurface* h = HeardOf(surface);
-  if (h == nullptr) return;
-  if (h->sdl != nullptr && h->sdl->leave != nullptr) h->sdl->leave(data, surface, output);
-  h = HeardOf(surface);
-  if (h == nullptr) return;
-  h->on.erase(std::remove(h->on.begin(), h->on.end(), output), h->on.end());
-  if (State().heard && surface == State().followed) OnLeave(nullptr, surface, output);
-}
-const wl_surface_listener kSdlSurfaceListener = {OnSdlEnter, OnSdlLeave};
-
-void DropProbe() {
-  auto& s = State();
-  if (s.subsurface != nullptr) wl_subsurface_destroy(s.subsurface);
-  if (s.probe != nullptr) wl_surface_destroy(s.probe);
-  DropShmMemory(s.probePixel);
-  s.subsurface = nullptr;
-  s.probe = nullptr;
-  s.followed = nullptr;
-  s.heard = false;
-  for (auto& o : s.list) o->entered = false;
-}
-
 picture::OutputPixels PixelsOf(const Output& o) {
   picture::OutputPixels pixels;
   pixels.pixelWidth = o.turned ? o.modeHeight : o.modeWidth;
@@ -245,14 +170,13 @@ long long Density(const Output& o) {
 
 }  // namespace
 
-void WatchWaylandOutputs(wl_display* display, wl_event_queue* queue, wl_shm* shm) {
+void WatchWaylandOutputs(wl_display* display, wl_event_queue* queue) {
   auto& s = State();
   if (s.registry != nullptr) return;
   auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
   if (wrapper == nullptr) return;
   wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue);
   s.queue = queue;
-  s.shm = shm;
   s.registry = wl_display_get_registry(wrapper);
   wl_proxy_wrapper_destroy(wrapper);
   wl_registry_add_listener(s.registry, &kRegistryListener, nullptr);
@@ -264,33 +188,42 @@ void WatchWaylandOutputs(wl_display* display, wl_event_queue* queue, wl_shm* shm
 void FollowWaylandSurface(wl_surface* surface) {
   auto& s = State();
   if (surface == s.followed) return;
-  DropProbe();
-  if (surface == nullptr) return;
-  if (const HeardSurface* h = HeardOf(surface)) {  // no probe: the surface's own events
-    s.followed = surface;
-    s.heard = true;
-    for (auto& o : s.list)
-      o->entered = std::find(h->on.begin(), h->on.end(), o->output) != h->on.end();
-    return;
-  }
-  if (s.compositor == nullptr || s.subcompositor == nullptr) return;
-  // A pixel with nothing in it (the memory starts zeroed) over the window's corner.
-  if (!MakeShmMemory(s.shm, 1, 1, WL_SHM_FORMAT_ARGB8888, s.probePixel)) return;
   s.followed = surface;
-  s.probe = wl_compositor_create_surface(s.compositor);
-  wl_surface_add_listener(s.probe, &kProbeListener, nullptr);
-  s.subsurface = wl_subcompositor_get_subsurface(s.subcompositor, s.probe, surface);
-  wl_subsurface_set_position(s.subsurface, 0, 0);
-  wl_subsurface_set_desync(s.subsurface);
-  wl_region* nowhere = wl_compositor_create_region(s.compositor);  // pointer and touch go through
-  wl_surface_set_input_region(s.probe, nowhere);
-  wl_region_destroy(nowhere);
-  wl_surface_attach(s.probe, s.probePixel.buffer, 0, 0);
-  wl_surface_damage(s.probe, 0, 0, 1, 1);
-  wl_surface_commit(s.probe);  // shown with the window's next commit
+  for (auto& o : s.list) o->entered = false;
 }
 
-bool WaylandSurfaceOutput(int windowWidth, int windowHeight, picture::OutputPixels& output) {
+void WaylandSurfaceEntered(wl_surface* surface, wl_output* output, bool entered) {
+  if (surface == nullptr || surface != State().followed || output == nullptr) return;
+  if (Output* o = Find(output)) o->entered = entered;
+}
+
+namespace {
+
+// The output's place and size in the compositor's layout, in logical pixels.
+Area LogicalArea(const Output& o) {
+  const picture::OutputPixels p = PixelsOf(o);
+  const int scale = std::max(1, p.scale);
+  return Area{o.logicalX, o.logicalY, p.logicalWidth > 0 ? p.logicalWidth : p.pixelWidth / scale,
+              p.logicalHeight > 0 ? p.logicalHeight : p.pixelHeight / scale};
+}
+
+}  // namespace
+
+bool WaylandSmallestOutput(Area& area) {
+  bool found = false;
+  for (const auto& o : State().list) {
+    const Area a = LogicalArea(*o);
+    if (a.w <= 0 || a.h <= 0 || (found && long{a.w} * a.h >= long{area.w} * area.h)) continue;
+    area = a;
+    found = true;
+  }
+  return found;
+}
+
+namespace {
+
+// The output the followed surface is on, as WaylandSurfaceOutput says; null when none is known.
+const Output* SurfaceOutput(int windowWidth, int windowHeight) {
   const auto& list = State().list;
   const Output* chosen = nullptr;
   for (const auto& o : list)
@@ -302,28 +235,32 @@ bool WaylandSurfaceOutput(int windowWidth, int windowHeight, picture::OutputPixe
     if (chosen == nullptr && o->modeWidth > 0 && o->logicalWidth == windowWidth &&
         o->logicalHeight == windowHeight)
       chosen = o.get();
+  return chosen;
+}
+
+}  // namespace
+
+bool WaylandSurfaceOutput(int windowWidth, int windowHeight, picture::OutputPixels& output) {
+  const Output* chosen = SurfaceOutput(windowWidth, windowHeight);
   if (chosen == nullptr) return false;
   output = PixelsOf(*chosen);
   return true;
 }
 
-const void* HearSdlSurface(wl_surface* surface, const void* sdlListener) {
-  HeardSurface* h = HeardOf(surface);  // a surface made where a destroyed one was
-  if (h == nullptr) h = &Heard().emplace_back();
-  *h = HeardSurface{surface, static_cast<const wl_surface_listener*>(sdlListener), {}};
-  return &kSdlSurfaceListener;
+bool WaylandSurfaceOutputArea(int windowWidth, int windowHeight, Area& area) {
+  const Output* chosen = SurfaceOutput(windowWidth, windowHeight);
+  if (chosen == nullptr) return false;
+  area = LogicalArea(*chosen);
+  return area.w > 0 && area.h > 0;
 }
 
 void EndWaylandOutputs() {
   auto& s = State();
-  DropProbe();
   for (auto& o : s.list) DropOutput(*o);
   for (auto& o : s.removed) DropOutput(*o);
   s.list.clear();
   s.removed.clear();
   if (s.manager != nullptr) zxdg_output_manager_v1_destroy(s.manager);
-  if (s.subcompositor != nullptr) wl_subcompositor_destroy(s.subcompositor);
-  if (s.compositor != nullptr) wl_compositor_destroy(s.compositor);
   if (s.registry != nullptr) wl_registry_destroy(s.registry);
   s = Outputs{};
 }

@@ -1,30 +1,28 @@
-// The Wayland present path: the picture in wl_shm buffers on SDL's own wl_surface.
+// The Wayland present path: the picture in wl_shm buffers on the window's wl_surface.
 //
-// What it is for: on Wayland SDL has no plain-memory window surface; it would render the window
-// surface with GL (on a software rasteriser where there is no GPU) and send the whole window every
-// frame. Here the window gets two shared-memory buffers (a third only when the compositor holds
+// What it is for: plain memory the picture is drawn into, sent as far as it changed, with no GL
+// behind it. The window gets two shared-memory buffers (a third only when the compositor holds
 // both). Each frame writes a buffer the compositor has released, damages only the changed
 // rectangle (in buffer pixels) and commits. A buffer the compositor held while others were sent
 // missed those frames: it is brought up to date from the last buffer sent, in the rectangle they
-// changed, before it is written again. Our objects live on an event queue of their own, so SDL's
-// event pump never runs our listeners; the buffer releases are read here without waiting.
+// changed, before it is written again. The buffers live on an event queue of their own, whose
+// releases are read here without waiting. They are ARGB8888 with an opaque alpha: mutter 43 keeps
+// a copy of every XRGB8888 buffer committed, never given back.
 //
-// What it deliberately does not do: the window itself (shell surface, full screen, keyboard and
-// focus stay SDL's), wait for the compositor's frame callbacks (the program's pauses pace it), or
-// convert pixels (the presenter draws into the SDL_Surface handed out, as it does on X11).
+// What it deliberately does not do: the window itself (wayland_window.h), wait for the
+// compositor's frame callbacks (the program's pauses pace it), or convert pixels (the presenter
+// draws into the memory handed out, as it does on X11).
 //
 // The buffer is in device pixels, so the picture stays sharp (device_pixels.h): the window's size
 // times the scale of the output it is on, worked out afresh for every frame from what the
 // compositor says of its outputs (wayland_outputs.h), so that a scale changed while the program
 // runs, or the window moved to another output, lays the picture out again. A buffer that is the
 // window's size times a whole number goes with wl_surface_set_buffer_scale where the compositor
-// has no viewports; otherwise the surface's viewport (our own: SDL makes none for a window without
-// SDL_WINDOW_ALLOW_HIGHDPI, and a surface has at most one) shows the buffer at the window's size.
+// has no viewports; otherwise the surface's viewport shows the buffer at the window's size.
 // A full-screen window is shown no larger than its output, with a window geometry to match, for a
 // compositor that keeps it at the size it had before the output's scale changed.
 #include "wayland_present.h"
 
-#include <SDL_syswm.h>
 #include <poll.h>
 #include <wayland-client.h>
 
@@ -47,8 +45,8 @@ constexpr int kMostBuffers = 3;
 
 struct ShmBuffer {
   ShmMemory memory;
-  bool busy = false;           // sent, and not released by the compositor yet
-  SDL_Rect stale{0, 0, 0, 0};  // changed by frames sent in other buffers since this one was written
+  bool busy = false;    // sent, and not released by the compositor yet
+  picture::Rect stale;  // changed by frames sent in other buffers since this one was written
 };
 
 struct WaylandPresenter {
@@ -59,15 +57,14 @@ struct WaylandPresenter {
   wp_viewporter* viewporter = nullptr;  // none: buffers are scaled by whole numbers only
   bool unusable = false;  // no shared memory from this compositor: nothing can be shown
 
-  SDL_Window* window = nullptr;
   wl_surface* surface = nullptr;
-  xdg_surface* shell = nullptr;  // SDL's, for the window geometry of a window shown smaller
+  xdg_surface* shell = nullptr;  // for the window geometry of a window shown smaller
   int width = 0, height = 0;     // buffer size in device pixels
   int scale = 1;
   int logicalWidth = 0,
       logicalHeight = 0;  // the size it is shown at, as the compositor lays it out
   // Full screen and shown smaller than the window's size (no larger than its output); the window
-  // geometry is then ours, else SDL's (the window's size).
+  // geometry is then set, else the surface's own.
   bool shownSmaller = false, ownGeometry = false;
   wp_viewport* viewport = nullptr;
   int destinationWidth = -1, destinationHeight = -1;  // as last set on the viewport; -1 unset
@@ -75,7 +72,7 @@ struct WaylandPresenter {
   int count = 0;
   int handedOut = -1;  // handed out to be drawn into, not sent yet
   int lastSent = -1;
-  SDL_Surface* view = nullptr;
+  std::uintptr_t made = 0;  // counts the buffers' sizes made: which memory it is, for the presenter
 };
 
 WaylandPresenter& Presenter() {
@@ -83,12 +80,12 @@ WaylandPresenter& Presenter() {
   return presenter;
 }
 
-SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+picture::Rect Union(const picture::Rect& a, const picture::Rect& b) {
   if (a.w <= 0 || a.h <= 0) return b;
   if (b.w <= 0 || b.h <= 0) return a;
-  SDL_Rect both;
-  SDL_UnionRect(&a, &b, &both);
-  return both;
+  const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+  return picture::Rect{x, y, std::max(a.x + a.w, b.x + b.w) - x,
+                       std::max(a.y + a.h, b.y + b.h) - y};
 }
 
 void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
@@ -109,7 +106,7 @@ void OnRelease(void* data, wl_buffer*) {
 const wl_buffer_listener kBufferListener = {OnRelease};
 
 // The display's shared-memory global, on our own queue; false when the compositor has none.
-bool Connect(wl_display* display) {
+bool Connect(wl_display* display, std::string& why) {
   auto& p = Presenter();
   if (p.display == display && p.shm != nullptr) return true;
   if (p.unusable) return false;
@@ -117,6 +114,7 @@ bool Connect(wl_display* display) {
   p.queue = wl_display_create_queue(display);
   auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
   if (p.queue == nullptr || wrapper == nullptr) {
+    why = "no event queue";
     p.unusable = true;
     return false;
   }
@@ -125,11 +123,11 @@ bool Connect(wl_display* display) {
   wl_proxy_wrapper_destroy(wrapper);
   wl_registry_add_listener(p.registry, &kRegistryListener, &p);
   if (wl_display_roundtrip_queue(display, p.queue) < 0 || p.shm == nullptr) {
-    SDL_SetError("the Wayland compositor offers no shared memory (wl_shm)");
+    why = "the Wayland compositor offers no shared memory (wl_shm)";
     p.unusable = true;
     return false;
   }
-  WatchWaylandOutputs(display, p.queue, p.shm);
+  WatchWaylandOutputs(display, p.queue);
   return true;
 }
 
@@ -152,7 +150,7 @@ bool MakeBuffer(ShmBuffer& b, int width, int height) {
     return false;
   wl_buffer_add_listener(b.memory.buffer, &kBufferListener, &b);
   b.busy = false;
-  b.stale = SDL_Rect{0, 0, width, height};
+  b.stale = picture::Rect{0, 0, width, height};
   return true;
 }
 
@@ -164,8 +162,6 @@ void DropBuffers() {
   }
   p.count = 0;
   p.handedOut = p.lastSent = -1;
-  if (p.view != nullptr) SDL_FreeSurface(p.view);
-  p.view = nullptr;
   p.width = p.height = 0;
 }
 
@@ -179,12 +175,7 @@ bool Resize(int width, int height) {
       return false;
     }
   p.count = 2;
-  p.view = SDL_CreateRGBSurfaceWithFormatFrom(p.buffers[0].memory.pixels, width, height, 32,
-                                              width * 4, SDL_PIXELFORMAT_ARGB8888);
-  if (p.view == nullptr) {
-    DropBuffers();
-    return false;
-  }
+  ++p.made;
   p.width = width;
   p.height = height;
   return true;
@@ -194,14 +185,14 @@ bool Resize(int width, int height) {
 void BringUpToDate(ShmBuffer& b) {
   auto& p = Presenter();
   if (b.stale.w <= 0 || b.stale.h <= 0 || p.lastSent < 0 || &b == &p.buffers[p.lastSent]) return;
-  const auto* from = static_cast<const Uint8*>(p.buffers[p.lastSent].memory.pixels);
-  auto* to = static_cast<Uint8*>(b.memory.pixels);
+  const auto* from = static_cast<const std::uint8_t*>(p.buffers[p.lastSent].memory.pixels);
+  auto* to = static_cast<std::uint8_t*>(b.memory.pixels);
   const std::size_t pitch = static_cast<std::size_t>(p.width) * 4;
   for (int y = b.stale.y; y < b.stale.y + b.stale.h; ++y) {
     const std::size_t at = y * pitch + static_cast<std::size_t>(b.stale.x) * 4;
     std::memcpy(to + at, from + at, static_cast<std::size_t>(b.stale.w) * 4);
   }
-  b.stale = SDL_Rect{0, 0, 0, 0};
+  b.stale = picture::Rect{};
 }
 
 // A buffer the compositor has released; a new one while fewer than the most exist; else -1.
@@ -234,26 +225,30 @@ bool ShowAtWindowSize() {
 
 }  // namespace
 
-SDL_Surface* WaylandSurface(SDL_Window* window, bool fullScreen) {
+bool StartWaylandPresent(wl_display* display, std::string& why) {
+  return Connect(display, why);
+}
+
+void PresentOnWaylandSurface(wl_surface* surface, xdg_surface* shell) {
   auto& p = Presenter();
-  if (window != p.window) {
-    ForgetWaylandWindow(p.window);
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND ||
-        !Connect(info.info.wl.display))
-      return nullptr;
-    p.window = window;
-    p.surface = info.info.wl.surface;
-    p.shell = info.info.wl.xdg_surface;
-    FollowWaylandSurface(p.surface);
+  if (surface == p.surface && shell == p.shell) return;
+  if (surface != p.surface) {
+    ForgetWaylandSurface();
+    FollowWaylandSurface(surface);
   }
-  // The window's size in logical pixels (SDL's window is made without high pixel density on
-  // Wayland: SDL's own pixel size would be its scale, read once), laid out in the device pixels of
-  // the output it is on now.
+  p.surface = surface;
+  p.shell = shell;
+}
+
+const void* WaylandBuffer(int width, int height, bool fullScreen, picture::PixelMemory& memory,
+                          std::string& why) {
+  auto& p = Presenter();
+  if (p.surface == nullptr || p.shm == nullptr) {
+    why = "the window has no surface";
+    return nullptr;
+  }
+  // The window's size in logical pixels, laid out in the device pixels of the output it is on now.
   // Full screen, no larger than that output, whatever size the compositor configured last.
-  int width = 0, height = 0;
-  SDL_GetWindowSize(window, &width, &height);
   picture::OutputPixels output;
   const bool onOutput = WaylandSurfaceOutput(width, height, output);
   p.shownSmaller = false;
@@ -266,42 +261,54 @@ SDL_Surface* WaylandSurface(SDL_Window* window, bool fullScreen) {
   const picture::DeviceBuffer buffer =
       onOutput ? picture::WindowOnOutput(width, height, output, p.viewporter != nullptr)
                : picture::DeviceBufferFor(width, height, width, height);
-  if (buffer.width <= 0) return nullptr;
+  if (buffer.width <= 0) {
+    why = "the window has no size";
+    return nullptr;
+  }
   p.scale = buffer.bufferScale;
   p.logicalWidth = width;
   p.logicalHeight = height;
   if ((buffer.width != p.width || buffer.height != p.height) &&
-      !Resize(buffer.width, buffer.height))
+      !Resize(buffer.width, buffer.height)) {
+    why = "no shared memory for the window's buffers";
     return nullptr;
+  }
   const int index = FreeBuffer();
-  if (index < 0) return nullptr;
+  if (index < 0) {
+    why = "the compositor holds every buffer";
+    return nullptr;
+  }
   ShmBuffer& b = p.buffers[index];
   BringUpToDate(b);
-  p.view->pixels = b.memory.pixels;
   p.handedOut = index;
-  return p.view;
+  // Opaque ARGB8888: mutter 43 keeps a copy of every XRGB8888 buffer committed, never given back.
+  memory = picture::PixelMemory{static_cast<std::uint8_t*>(b.memory.pixels),
+                                p.width * 4,
+                                p.width,
+                                p.height,
+                                4,
+                                picture::ChannelMasks{0xFF0000, 0xFF00, 0xFF, 0xFF000000}};
+  return reinterpret_cast<const void*>(p.made);  // an identity only, never read through
 }
 
-void SendWaylandSurface(SDL_Window* window, const SDL_Rect* rects, int count) {
+void SendWaylandBuffer(const picture::Rect* rects, int count) {
   auto& p = Presenter();
-  if (window != p.window || p.handedOut < 0) return;
+  if (p.surface == nullptr || p.handedOut < 0) return;
   ShmBuffer& sent = p.buffers[p.handedOut];
   const bool viewed = ShowAtWindowSize();
-  // Set with every frame: SDL sets the scale of its own (1) when the compositor configures the
-  // window, which a viewport makes of no account.
   wl_surface_set_buffer_scale(p.surface, viewed ? 1 : p.scale);
   wl_surface_attach(p.surface, sent.memory.buffer, 0, 0);
-  // A window shown smaller than its size has the geometry of what it shows, set with every frame
-  // since SDL sets the window's size with every configure; and the window's size again once after.
+  // A window shown smaller than its size has the geometry of what it shows; and the window's size
+  // again once after.
   // Given a geometry larger than the surface, mutter 43 configured sizes from 512 x 288 to
   // 2944 x 1656 for a full-screen window on a 1536 x 864 monitor.
   if (p.shell != nullptr && (p.shownSmaller || p.ownGeometry))
     xdg_surface_set_window_geometry(p.shell, 0, 0, p.logicalWidth, p.logicalHeight);
   p.ownGeometry = p.shownSmaller;
-  const SDL_Rect whole{0, 0, p.width, p.height};
-  SDL_Rect changed{0, 0, 0, 0};
+  const picture::Rect whole{0, 0, p.width, p.height};
+  picture::Rect changed;
   for (int i = 0; i < std::max(count, 1); ++i) {
-    const SDL_Rect& r = count > 0 ? rects[i] : whole;
+    const picture::Rect& r = count > 0 ? rects[i] : whole;
     if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(p.surface)) >= 4)
       wl_surface_damage_buffer(p.surface, r.x, r.y, r.w, r.h);
     else if (viewed)  // an older surface takes damage in its own coordinates, scaled by a fraction
@@ -314,30 +321,29 @@ void SendWaylandSurface(SDL_Window* window, const SDL_Rect* rects, int count) {
   for (int i = 0; i < p.count; ++i)
     if (i != p.handedOut) p.buffers[i].stale = Union(p.buffers[i].stale, changed);
   sent.busy = true;
-  sent.stale = SDL_Rect{0, 0, 0, 0};  // it holds every frame now
+  sent.stale = picture::Rect{};  // it holds every frame now
   p.lastSent = p.handedOut;
   p.handedOut = -1;
   wl_surface_commit(p.surface);
   wl_display_flush(p.display);
 }
 
-void AttachLastWaylandBuffer(SDL_Window* window) {
+void AttachLastWaylandBuffer() {
   auto& p = Presenter();
-  if (window != p.window || p.lastSent < 0) return;
+  if (p.surface == nullptr || p.lastSent < 0) return;
   ShmBuffer& last = p.buffers[p.lastSent];
   wl_surface_attach(p.surface, last.memory.buffer, 0, 0);
   last.busy = true;  // held again until the compositor releases it
 }
 
-void ForgetWaylandWindow(SDL_Window* window) {
+void ForgetWaylandSurface() {
   auto& p = Presenter();
-  if (window == nullptr || window != p.window) return;
+  if (p.surface == nullptr) return;
   DropBuffers();
   if (p.viewport != nullptr) wp_viewport_destroy(p.viewport);
   p.viewport = nullptr;
   p.destinationWidth = p.destinationHeight = -1;
   FollowWaylandSurface(nullptr);
-  p.window = nullptr;
   p.surface = nullptr;
   p.shell = nullptr;
   p.shownSmaller = p.ownGeometry = false;
@@ -345,7 +351,7 @@ void ForgetWaylandWindow(SDL_Window* window) {
 
 void EndWaylandPresent() {
   auto& p = Presenter();
-  ForgetWaylandWindow(p.window);
+  ForgetWaylandSurface();
   EndWaylandOutputs();
   if (p.viewporter != nullptr) wp_viewporter_destroy(p.viewporter);
   if (p.shm != nullptr) wl_shm_destroy(p.shm);

@@ -16,10 +16,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <map>
 
 #include "close_signals.h"
+#include "event_queue.h"
 #include "key_places.h"
 #include "window_system.h"
 #include "x11_keyboard.h"
@@ -201,10 +201,7 @@ class X11WindowSystem final : public WindowSystem {
 
   bool NextEvent(SystemEvent& event) override {
     Pump();
-    if (queue_.empty()) return false;
-    event = queue_.front();
-    queue_.pop_front();
-    return true;
+    return queue_.Take(event);
   }
 
   const void* PictureMemory(std::uintptr_t id, picture::PixelMemory& memory,
@@ -242,16 +239,9 @@ class X11WindowSystem final : public WindowSystem {
     return Area{0, 0, DisplayWidth(display_, screen), DisplayHeight(display_, screen)};
   }
 
-  void Push(SystemEvent::Kind kind, std::uintptr_t window) {
-    SystemEvent event;
-    event.kind = kind;
-    event.window = window;
-    queue_.push_back(event);
-  }
-
   // Reads every event the server has sent.
   void Pump() {
-    if (CloseSignalCame()) Push(SystemEvent::Kind::kQuit, 0);
+    if (CloseSignalCame()) queue_.Push(SystemEvent::Kind::kQuit, 0);
     if (const auto now = std::chrono::steady_clock::now();
         now - screenSaverReset_ >= kScreenSaverReset) {
       XResetScreenSaver(display_);
@@ -285,12 +275,12 @@ class X11WindowSystem final : public WindowSystem {
           keyboard_.LoseFocus(event.xfocus.window);
         break;
       case Expose:
-        if (id != 0 && event.xexpose.count == 0) Push(SystemEvent::Kind::kRepaint, id);
+        if (id != 0 && event.xexpose.count == 0) queue_.Push(SystemEvent::Kind::kRepaint, id);
         break;
       case MapNotify:
         if (X11Window* w = Find(id)) {
           w->mapped = true;
-          Push(SystemEvent::Kind::kRepaint, id);
+          queue_.Push(SystemEvent::Kind::kRepaint, id);
         }
         break;
       case UnmapNotify:
@@ -301,7 +291,7 @@ class X11WindowSystem final : public WindowSystem {
                                                       event.xconfigure.height != w->height)) {
           w->width = event.xconfigure.width;
           w->height = event.xconfigure.height;
-          Push(SystemEvent::Kind::kRepaint, id);
+          queue_.Push(SystemEvent::Kind::kRepaint, id);
         }
         if (X11Window* followed = Find(followed_))
           X11FollowScreenSize(event, followed->window);
@@ -339,13 +329,13 @@ class X11WindowSystem final : public WindowSystem {
       event.key = DeviceKey::kF4;
     else
       return;
-    queue_.push_back(event);
+    queue_.Push(event);
   }
 
   void TakeProtocol(XEvent& event) {
     const auto protocol = static_cast<Atom>(event.xclient.data.l[0]);
     if (protocol == deleteWindow_) {
-      Push(SystemEvent::Kind::kClose, OwnWindow(event.xclient.window));
+      queue_.Push(SystemEvent::Kind::kClose, OwnWindow(event.xclient.window));
     } else if (protocol == ping_) {  // the window manager asks whether the program answers
       const Window root = DefaultRootWindow(display_);
       event.xclient.window = root;
@@ -358,7 +348,7 @@ class X11WindowSystem final : public WindowSystem {
   Atom deleteWindow_, ping_, protocols_;
   std::map<std::uintptr_t, X11Window> windows_;
   X11Keyboard keyboard_;
-  std::deque<SystemEvent> queue_;
+  EventQueue queue_;
   bool pointerVisible_ = true;
   std::chrono::steady_clock::time_point screenSaverReset_;
   std::uintptr_t followed_ = 0;  // the window shown full screen over its monitor
