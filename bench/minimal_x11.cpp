@@ -1,8 +1,9 @@
 // The least a native X11 program does to show a picture full screen: a window of the screen's
 // size with the full-screen state (_NET_WM_STATE_FULLSCREEN) written before it is mapped, mapped,
-// one frame (the whole window grey) put as one image, then it waits for the end (SIGTERM or
-// SIGINT). spray_measure times its exec to first frame beside spray's, in the same X server and
-// the same run: the floor a client of the same protocol has.
+// one frame (the whole window grey) put as one image once the window is exposed (a window manager
+// maps it only after it has framed it), then it waits for the end (SIGTERM or SIGINT).
+// spray_measure times its exec to first frame beside spray's, in the same X server and the same
+// run: the floor a client of the same protocol has.
 //
 //   minimal_x11 [window]    window: a window over the display without the full-screen state
 #include <X11/Xatom.h>
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
                     PropModeReplace, reinterpret_cast<unsigned char*>(&state), 1);
   }
   XMapWindow(display, window);
+  for (XEvent event; XNextEvent(display, &event) == 0 && event.type != Expose;) {
+  }
   XImage* image = XCreateImage(
       display, DefaultVisual(display, screen), static_cast<unsigned>(DefaultDepth(display, screen)),
       ZPixmap, 0, nullptr, static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);

@@ -326,19 +326,21 @@ void X11SetPosition(Display* display, const X11Window& window, int x, int y) {
   XFlush(display);
 }
 
-void X11ShowPointer(Display* display, Window window, bool visible) {
-  if (visible) {
+void X11ShowPointer(Display* display, Window window, bool visible, Cursor blank) {
+  if (visible)
     XUndefineCursor(display, window);
-  } else {
-    static const char kNoBits[1] = {0};
-    const Pixmap empty = XCreateBitmapFromData(display, window, kNoBits, 1, 1);
-    XColor black{};
-    const Cursor none = XCreatePixmapCursor(display, empty, empty, &black, &black, 0, 0);
-    XDefineCursor(display, window, none);
-    XFreeCursor(display, none);  // the window keeps it
-    XFreePixmap(display, empty);
-  }
+  else
+    XDefineCursor(display, window, blank);
   XFlush(display);
+}
+
+Cursor X11BlankCursor(Display* display) {
+  static const char kNoBits[1] = {0};
+  const Pixmap empty = XCreateBitmapFromData(display, DefaultRootWindow(display), kNoBits, 1, 1);
+  XColor black{};
+  const Cursor blank = XCreatePixmapCursor(display, empty, empty, &black, &black, 0, 0);
+  XFreePixmap(display, empty);
+  return blank;
 }
 
 bool X11WorkArea(Display* display, Area& area) {

@@ -44,8 +44,10 @@ void X11SetMinimumSize(Display* display, X11Window& window, int width, int heigh
 void X11SetSize(Display* display, X11Window& window, int width, int height);
 void X11SetPosition(Display* display, const X11Window& window, int x, int y);
 
-// The pointer over the window: the desktop's own, or none.
-void X11ShowPointer(Display* display, Window window, bool visible);
+// The pointer over the window: the desktop's own, or `blank` (X11BlankCursor's).
+void X11ShowPointer(Display* display, Window window, bool visible, Cursor blank);
+// A cursor with no pixels.
+Cursor X11BlankCursor(Display* display);
 
 // The area free of panels on the screen (_NET_WORKAREA); false where no window manager says.
 bool X11WorkArea(Display* display, Area& area);

@@ -63,6 +63,7 @@ class X11WindowSystem final : public WindowSystem {
   ~X11WindowSystem() override {
     X11Release();
     for (auto& [id, window] : windows_) X11DestroyWindow(display_, window);
+    if (blank_ != 0) XFreeCursor(display_, blank_);
     ForgetX11Monitor();
     XCloseDisplay(display_);
     EndCloseSignals();
@@ -72,7 +73,7 @@ class X11WindowSystem final : public WindowSystem {
                     const WindowLook& look, std::string& why) override {
     X11Window made;
     if (!X11MakeWindow(display_, title, place, look, made, why)) return false;
-    if (!pointerVisible_) X11ShowPointer(display_, made.window, false);
+    if (!pointerVisible_) X11ShowPointer(display_, made.window, false, Blank());
     windows_[id] = made;
     return true;
   }
@@ -191,7 +192,7 @@ class X11WindowSystem final : public WindowSystem {
 
   void SetPointerVisible(bool visible) override {
     pointerVisible_ = visible;
-    for (auto& [id, window] : windows_) X11ShowPointer(display_, window.window, visible);
+    for (auto& [id, window] : windows_) X11ShowPointer(display_, window.window, visible, Blank());
   }
 
   bool IsKeyDown(int virtualKey) override {
@@ -218,7 +219,9 @@ class X11WindowSystem final : public WindowSystem {
     X11Send(rects, count);
   }
 
-  void DropPictureMemory() override { X11Release(); }
+  // The image stays for the next frame, which draws all of it (made anew only for another window
+  // or size): a new shared-memory image of a 1920 x 1080 window costs its 8 MB and a round trip.
+  void DropPictureMemory() override {}
 
  private:
   X11Window* Find(std::uintptr_t id) {
@@ -232,6 +235,12 @@ class X11WindowSystem final : public WindowSystem {
     for (auto& [id, w] : windows_)
       if (w.window == window) return id;
     return 0;
+  }
+
+  // The pointer's picture where the program hides it: none, made once.
+  Cursor Blank() {
+    if (blank_ == 0) blank_ = X11BlankCursor(display_);
+    return blank_;
   }
 
   Area Screen() {
@@ -350,6 +359,7 @@ class X11WindowSystem final : public WindowSystem {
   X11Keyboard keyboard_;
   EventQueue queue_;
   bool pointerVisible_ = true;
+  Cursor blank_ = 0;
   std::chrono::steady_clock::time_point screenSaverReset_;
   std::uintptr_t followed_ = 0;  // the window shown full screen over its monitor
   // The window the window manager is to place (X11LeavePlacing) until it is shown, and whether
