@@ -6,7 +6,7 @@
 // display. Each frame is diffed against the shadow and only the changed box is converted,
 // enlarged and sent; a change of colours, new memory (full screen taken or left, the window
 // resized) or an exposed window draws everything once. Nothing here allocates except when the
-// layout changes. Plain memory, no SDL.
+// layout changes. Plain memory, no window system.
 #pragma once
 
 #include <array>
