@@ -15,8 +15,8 @@
 //                    10): from the press to the first frame on the screen whose paint lies right
 //                    of or below the brush's box: median, p90 and largest of the run; and
 //                    key_all_*_ms, the same over the presses of all runs together
-// and in the same run starts MINIMAL (a minimal SDL program, bench/minimal_sdl.cpp) full screen
-// and as a window over the display, once each:
+// and in the same run starts MINIMAL (a minimal native X11 program, bench/minimal_x11.cpp) full
+// screen and as a window over the display, once each:
 //   minimal_first_frame_ms, minimal_window_first_frame_ms, and first_frame_ratio,
 //   first_frame_ratio_window (spray's first frame over each)
 // Then, for each way out, N short runs (--exits, default 8): spray is started, left 0.3 s after
@@ -310,7 +310,7 @@ bool MeasureRun(ScreenWatch& screen, const char* spray, const char* minimal, pid
     const double first = WaitForPaint(screen, centre, pid, 5000);
     End(pid);
     if (first < 0) {
-      std::fprintf(stderr, "spray_measure: the minimal SDL program showed nothing\n");
+      std::fprintf(stderr, "spray_measure: the minimal X11 program showed nothing\n");
       return false;
     }
     minimalMs[i] = first - started;

@@ -17,7 +17,7 @@ runs=5 big_runs=3 keys=20 exits=6
 dir=$root/build/bench
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DSPRAY_TESTS=OFF >/dev/null
 cmake --build "$dir" -j "$(nproc)" \
-  --target brush_bench present_bench spray_measure minimal_sdl wayland_measure wayland_reference spray \
+  --target brush_bench present_bench spray_measure minimal_x11 wayland_measure wayland_reference spray \
   recording_bench spray-picture replay_cost peak_rss >/dev/null
 results=$dir/results
 rm -rf "$results"
@@ -81,7 +81,7 @@ for config in 1920x1080:none 1920x1080:openbox 3840x2160:none 3840x2160:openbox;
   echo "the whole program at $size, window manager: $wm (Xvfb, $n runs) ..." >&2
   start_xvfb "${size%x*}" "${size#*x}"
   [ "$wm" = openbox ] && { start_openbox; options+=(--wm); }
-  "$dir/bench/spray_measure" "$dir/app/spray" "$dir/bench/minimal_sdl" "$n" \
+  "$dir/bench/spray_measure" "$dir/app/spray" "$dir/bench/minimal_x11" "$n" \
     --xserver "$xvfb_pid" "${options[@]}" >"$results/program-$size-$wm.txt" 2>&1 ||
     fail "spray_measure at $size, $wm: $(cat "$results/program-$size-$wm.txt")"
   stop_openbox
@@ -98,6 +98,29 @@ start_sway 1920 1080
 "$dir/bench/wayland_measure" "$dir/app/spray" "$runs" --compositor "$sway_pid" \
   --reference "$dir/bench/wayland_reference" \
   >"$results/wayland.txt" 2>&1 || fail "wayland_measure: $(cat "$results/wayland.txt")"
+# Exec to the first frame a user sees, read from outside: the output's centre polled with grim
+# until it is no longer the desktop's background, for the program and the reference client, in
+# turn, in the same sway.
+centre() { grim -g "952,532 16x16" -t ppm - | tail -c 3 | od -An -tu1 | tr -s ' '; }
+visible_ms() {
+  local background start pid
+  background=$(centre)
+  start=$(date +%s%N)
+  "$@" >/dev/null 2>&1 &
+  pid=$!
+  until [ "$(centre)" != "$background" ]; do
+    [ $((($(date +%s%N) - start) / 1000000)) -lt 5000 ] || { kill "$pid"; fail "$1 showed nothing"; }
+  done
+  awk -v ns=$(($(date +%s%N) - start)) 'BEGIN { printf "%.1f\n", ns / 1e6 }'
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  sleep 0.3 # the window gone
+}
+: >"$results/visible-sway.txt"
+for _ in $(seq "$runs"); do
+  echo "visible_ms $(visible_ms "$dir/app/spray") $(visible_ms "$dir/bench/wayland_reference")" \
+    >>"$results/visible-sway.txt"
+done
 stop_sway
 echo "the program on Wayland with 200 keyboards coming and going (headless sway) ..." >&2
 start_sway 640 480
@@ -198,12 +221,12 @@ for size in 640x480 1920x1080; do
   row "Present $size, device: median" "$(field "$p" BM_Present/device/ median_us)" us "<= 60"
   row "Present $size, device: p99" "$(field "$p" BM_Present/device/ p99_us)" us -
   row "Present $size, device: CPU per frame" "$(field "$p" BM_Present/device/ cpu_us)" us -
-  row "Present $size, whole-screen texture: median" "$(field "$p" BM_Present/texture/ median_us)" \
+  row "Present $size, whole-screen image: median" "$(field "$p" BM_Present/whole/ median_us)" \
     us -
-  row "Present $size, whole-screen texture: p99" "$(field "$p" BM_Present/texture/ p99_us)" us -
-  row "Present $size, texture: CPU per frame (all threads)" \
-    "$(field "$p" BM_Present/texture/ cpu_us)" us -
-  row "Present $size, texture median / device median" "$(field "$p" BM_Present/texture/ x_device)" \
+  row "Present $size, whole-screen image: p99" "$(field "$p" BM_Present/whole/ p99_us)" us -
+  row "Present $size, whole image: CPU per frame (all threads)" \
+    "$(field "$p" BM_Present/whole/ cpu_us)" us -
+  row "Present $size, whole image median / device median" "$(field "$p" BM_Present/whole/ x_device)" \
     x ">= 30"
   row "Present $size, device, frames 14 ms apart: median" \
     "$(field "$p" BM_Present/device-paced/ median_us)" us -
@@ -221,9 +244,9 @@ for config in 1920x1080:none 1920x1080:openbox 3840x2160:none 3840x2160:openbox;
   [ "$size" = 1920x1080 ] && full_hd_target="<= 14.3"
   row "$at: exec to first frame" "$(program "$c" first_frame_ms)" ms "$first_target" \
     "$(range "$c" first_frame_ms)"
-  row "$at: minimal SDL program, full screen: the same" \
+  row "$at: minimal X11 program, full screen: the same" \
     "$(program "$c" minimal_first_frame_ms)" ms - "$(range "$c" minimal_first_frame_ms)"
-  row "$at: minimal SDL program, window over the screen: the same" \
+  row "$at: minimal X11 program, window over the screen: the same" \
     "$(program "$c" minimal_window_first_frame_ms)" ms - \
     "$(range "$c" minimal_window_first_frame_ms)"
   row "$at: first frame / minimal full-screen program's" "$(program "$c" first_frame_ratio)" x \
@@ -273,6 +296,12 @@ reference() { on=$1 wayland reference_compositor_percent; }
 on=sway
 at="spray on Wayland"
 row "$at 1920x1080: exec to first frame (median)" "$(wayland first_frame_ms)" ms "<= 150"
+# visible N: the median of column N of the first-visible-frame runs (2: spray, 3: reference).
+visible() { awk -v n="$1" '{ print $n }' "$results/visible-sway.txt" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+row "$at 1920x1080: exec to first visible frame (median)" "$(visible 2)" ms -
+row "$at: the reference client's first visible frame (median)" "$(visible 3)" ms -
+row "$at: first visible frame / the reference client's" \
+  "$(awk -v a="$(visible 2)" -v b="$(visible 3)" 'BEGIN { printf "%.2f", a / b }')" x "<= 2"
 row "$at: frame period, no key: median" "$(wayland period_ms)" ms "<= 14.5"
 row "$at: frame period, no key: p99 (largest)" "$(wayland period_p99_ms max)" ms -
 row "$at: CPU while spraying, of one core (median)" "$(wayland cpu_percent)" % "<= 5"
@@ -285,8 +314,8 @@ reference_rows() {
       'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')" "x" "<= 1.5"
 }
 reference_rows
-row "$at: peak resident memory (largest)" "$(wayland vmhwm_mb max)" MB "<= 90"
-row "$at: anonymous + shared memory (largest)" "$(wayland private_mb max)" MB "<= 40"
+row "$at: peak resident memory (largest)" "$(wayland vmhwm_mb max)" MB "<= 32"
+row "$at: anonymous + shared memory (largest)" "$(wayland private_mb max)" MB "<= 12"
 row "$at: threads" "$(wayland threads max)" "" -
 keyboards() { awk -v name="$1" '$1 == name { print $2 }' "$results/keyboards.txt"; }
 row "$at 640x480: heap growth over 200 new keyboards" \
@@ -329,7 +358,7 @@ done
 row "web page: axe-core violations, best practices too, 5 states" "$(audit axe_violations)" "" "<= 0"
 row "web page: longest main-thread task, 50 MB picture dropped" "$(audit drop_longest_task_ms)" ms "<= 50"
 echo
-echo "$(nproc) CPUs: $(lscpu | sed -n 's/^Model name: *//p' | head -n1); SDL $(sdl2-config --version)."
+echo "$(nproc) CPUs: $(lscpu | sed -n 's/^Model name: *//p' | head -n1)."
 echo "$(chromium --version 2>/dev/null | head -n1), emscripten $(emcc --version | sed -n '1s/.* \([0-9][0-9.]*\).*/\1/p')."
 echo "Raw results: $results"
 [ "$failed" -eq 0 ] || echo "$failed figure(s) missed their target."

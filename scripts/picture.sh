@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh run test
-cmake -S . -B build/picture -DSPRAY_SDL=OFF -DSPRAY_TESTS=OFF -DSPRAY_BENCH=OFF >/dev/null
+cmake -S . -B build/picture -DSPRAY_DESKTOP=OFF -DSPRAY_TESTS=OFF -DSPRAY_BENCH=OFF >/dev/null
 cmake --build build/picture --target spray-picture -j "$(nproc)"
 build/picture/tools/spray-picture docs/picture.png
 convert docs/picture.png -crop 136x136+252+172 +repage -strip packaging/icons/spray.png.new

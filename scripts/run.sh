@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh run
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DSPRAY_SDL=ON -DSPRAY_SANITIZE=OFF \
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DSPRAY_DESKTOP=ON -DSPRAY_SANITIZE=OFF \
   -DSPRAY_TESTS=OFF -DSPRAY_BENCH=OFF >/dev/null
 cmake --build build/release --target spray spray-picture -j "$(nproc)"
 bin=$PWD/build/release/bin

@@ -9,7 +9,7 @@ bash scripts/deps.sh run web test
 # Every option is named, so that a build folder configured otherwise before (by hand, say) still
 # builds and runs everything here.
 dir=build/test
-flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPRAY_SDL=ON -DSPRAY_TESTS=ON -DSPRAY_BENCH=ON
+flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPRAY_DESKTOP=ON -DSPRAY_TESTS=ON -DSPRAY_BENCH=ON
   -DSPRAY_WEB_TESTS=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build/sanitize

@@ -12,7 +12,7 @@ bash scripts/deps.sh run web
 # a node that looks elsewhere by itself.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 dir=build/web-cmake
-flags=(-DCMAKE_BUILD_TYPE=MinSizeRel -DSPRAY_SDL=OFF -DSPRAY_TESTS=OFF -DSPRAY_BENCH=OFF
+flags=(-DCMAKE_BUILD_TYPE=MinSizeRel -DSPRAY_DESKTOP=OFF -DSPRAY_TESTS=OFF -DSPRAY_BENCH=OFF
   -DSPRAY_SANITIZE=OFF)
 if [ "${CI:-}" = "true" ]; then flags+=(-DSPRAY_WERROR=ON); else flags+=(-DSPRAY_WERROR=OFF); fi
 emcmake cmake -S . -B "$dir" "${flags[@]}" >/dev/null

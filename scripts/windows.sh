@@ -172,7 +172,7 @@ if $wine_needed; then
 fi
 if $test; then
   # The Linux spray-picture, for the tests: the headless device the Windows program is set against.
-  cmake -S "$root" -B "$out/linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPRAY_SDL=OFF \
+  cmake -S "$root" -B "$out/linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPRAY_DESKTOP=OFF \
     -DSPRAY_TESTS=OFF -DSPRAY_BENCH=OFF >/dev/null
   cmake --build "$out/linux" -j "$jobs" --target spray-picture >/dev/null
 fi

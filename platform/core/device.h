@@ -41,8 +41,8 @@ enum class DesktopEvent {
   kExposed,         // the window must be painted again
 };
 
-// The device's services, as a table that each device fills with its own functions (SDL's video
-// drivers are wired the same way). Every entry must be set.
+// The device's services, as a table that each device fills with its own functions. Every entry
+// must be set.
 struct Device {
   // The desktop's size in pixels, for GetSystemMetrics.
   void (*DesktopSize)(int& width, int& height);

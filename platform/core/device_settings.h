@@ -1,7 +1,7 @@
 // How the person who started the program wants the screen shown.
 //
 // The start-up code reads these from the command line before the program runs and hands them to
-// the device here; the program itself never sees them. A device with a screen (SDL) reads them
+// the device here; the program itself never sees them. A device with a screen (the desktop's) reads them
 // when the screen is taken; a device without one (headless) has nothing to apply them to. Until
 // they are set, the defaults hold: full screen, the largest whole-number enlargement.
 #pragma once

@@ -1,5 +1,5 @@
 // Writes the headless device's shown picture as a PNG, with the same indexed writer and the same
-// crash-safe file that the SDL device saves pictures with: the indices as they are and the
+// crash-safe file that the desktop device saves pictures with: the indices as they are and the
 // palette as the PNG's colours, and the run's key recording.
 #include "headless/controls.h"
 #include "png_file.h"

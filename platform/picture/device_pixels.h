@@ -3,18 +3,17 @@
 // A compositor lays windows out in logical pixels and shows them on outputs scaled by a whole or
 // a fractional factor. A buffer in logical pixels would be enlarged by the compositor, and at a
 // fractional scale (1.5) neighbouring picture pixels would become 1 and 2 device pixels wide.
-// The buffer is therefore SDL's window size in pixels, which SDL works out in device pixels: at a
-// whole scale the logical size times the scale, given to the compositor as the buffer scale; at a
-// fractional scale the logical size times the scale (from the output's mode and logical size),
-// shown through the viewport SDL sets on its surface for it, from that size to the logical one,
-// with buffer scale 1. The picture is then laid out on that buffer (picture_layout.h), so every
-// picture pixel is a uniform block of device pixels. Plain arithmetic, no Wayland.
+// The buffer is therefore the window's size in device pixels: at a whole scale the logical size
+// times the scale, given to the compositor as the buffer scale; at a fractional scale the logical
+// size times the scale (from the output's mode and logical size), shown through the surface's
+// viewport, from that size to the logical one, with buffer scale 1. The picture is then laid out on
+// that buffer (picture_layout.h), so every picture pixel is a uniform block of device pixels. Plain
+// arithmetic, no Wayland.
 //
-// SDL 2.26 works the window's scale out once, when the window is made or enters an output: an
-// output whose scale changes later (1 to 1.5, say) is then taken at the whole scale the compositor
-// rounds it up to, and the buffer would be enlarged by it and shrunk again by the compositor. So
-// the device works the size out itself, from what the compositor says of the output the window is
-// on (WindowOnOutput), every time it draws.
+// An output whose scale changes later (1 to 1.5, say) must not be taken at the whole scale the
+// compositor rounds it up to, or the buffer would be enlarged by it and shrunk again by the
+// compositor. So the device works the size out from what the compositor says of the output the
+// window is on (WindowOnOutput), every time it draws.
 #pragma once
 
 namespace picture {
@@ -37,8 +36,8 @@ struct OutputPixels {
   int scale = 1;
 };
 
-// The buffer for a window of logicalWidth x logicalHeight that SDL makes pixelWidth x pixelHeight
-// device pixels.
+// The buffer for a window of logicalWidth x logicalHeight that is pixelWidth x pixelHeight device
+// pixels.
 DeviceBuffer DeviceBufferFor(int logicalWidth, int logicalHeight, int pixelWidth, int pixelHeight);
 
 // The buffer for a window of logicalWidth x logicalHeight on that output: its size times the

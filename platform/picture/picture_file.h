@@ -4,7 +4,7 @@
 // set, else the XDG_PICTURES_DIR line of ${XDG_CONFIG_HOME:-~/.config}/user-dirs.dirs, else
 // ~/Pictures; a user-dirs.dirs that is no plain file of at most 64 KB (a FIFO, a device, a huge
 // file) counts as missing, and is neither waited on nor read. Names follow the local date and time, with -2, -3, ... for pictures saved within
-// the same second. Text and one file read, no SDL.
+// the same second. Text and one file read, no window system.
 #pragma once
 
 #include <ctime>

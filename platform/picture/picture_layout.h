@@ -6,7 +6,7 @@
 // whole factor, the layout is marked `blended` and drawn by sharp_fit.h. An output smaller than
 // the picture shrinks it, keeping its shape. Either way it is centred, and the caller paints black
 // around it. Unblended sampling is nearest-neighbour: output column c of the picture area shows
-// picture column c * pictureWidth / width (rows alike). Plain arithmetic, no SDL.
+// picture column c * pictureWidth / width (rows alike). Plain arithmetic, no window system.
 #pragma once
 
 #include "device_settings.h"

@@ -1,7 +1,7 @@
 // Colours into pixel values by the channel masks alone, for every true-colour layout the device
-// meets: 15 and 16 bits (5-5-5, 5-6-5), 24 and 32 bits (8-8-8) and 30 bits (10-10-10). SDL's own
-// mapping cuts channels to their top bits, which is one level off the nearest for many shades,
-// and it cannot map a channel wider than 8 bits at all.
+// meets: 15 and 16 bits (5-5-5, 5-6-5), 24 and 32 bits (8-8-8) and 30 bits (10-10-10). Cutting
+// channels to their top bits would be one level off the nearest for many shades, and could not
+// map a channel wider than 8 bits at all.
 #include "pixel_format.h"
 
 #include <bit>

@@ -13,6 +13,17 @@
 #include "sharp_fit.h"
 
 namespace picture {
+namespace {
+
+// The box around both; an empty one adds nothing.
+Box Union(const Box& a, const Box& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return Box{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+             std::max(a.y1, b.y1)};
+}
+
+}  // namespace
 
 void Presenter::ScaleAs(platform::PictureScaling scaling, int factor) {
   if (scaling == scaling_ && factor == factor_) return;
@@ -149,6 +160,7 @@ void Presenter::FillBlackAround(PixelMemory& memory) const {
 }
 
 void Presenter::DrawAll(PixelMemory& memory, Output& output) {
+  unsent_ = Box{};
   FillBlackAround(memory);
   if (shown_.Width() > 0) Draw(memory, shown_.Whole());
   output.Send(nullptr, 0);
@@ -172,19 +184,25 @@ void Presenter::Show(const platform::Frame& frame, Output& output) {
 
   PixelMemory memory;
   if (!Target(output, memory)) {
-    redrawAll_ = true;  // the changes are in the shadow only: all of it goes out next time
+    // No memory now (a compositor holds every buffer): the changes are in the shadow only and go
+    // out with the next frame that has memory, as one box; new colours redraw everything then.
+    if (coloursChanged) coloursUnmapped_ = redrawAll_ = true;
+    unsent_ = Union(unsent_, changed);
     return;
   }
-  if (coloursChanged) {
+  if (coloursChanged || coloursUnmapped_) {
     MapColours();
+    coloursUnmapped_ = false;
     redrawAll_ = true;
   }
   if (redrawAll_) {
     DrawAll(memory, output);
     return;
   }
-  if (changed.Empty()) return;
-  const Rect sent = Draw(memory, changed);
+  const Box box = Union(unsent_, changed);
+  unsent_ = Box{};
+  if (box.Empty()) return;
+  const Rect sent = Draw(memory, box);
   if (sent.w > 0) output.Send(&sent, 1);
 }
 

@@ -6,7 +6,7 @@
 // display. Each frame is diffed against the shadow and only the changed box is converted,
 // enlarged and sent; a change of colours, new memory (full screen taken or left, the window
 // resized) or an exposed window draws everything once. Nothing here allocates except when the
-// layout changes. Plain memory, no SDL.
+// layout changes. Plain memory, no window system.
 #pragma once
 
 #include <array>
@@ -81,7 +81,9 @@ class Presenter {
   int factor_ = 1;
   bool laidOut_ = false;  // tables_ fit the memory below
   int memoryWidth_ = 0, memoryHeight_ = 0, bytesPerPixel_ = 0;
-  bool redrawAll_ = true;  // the next frame converts and sends the whole picture
+  bool redrawAll_ = true;         // the next frame converts and sends the whole picture
+  Box unsent_;                    // changed by frames that found no memory, not sent yet
+  bool coloursUnmapped_ = false;  // colours changed while there was no memory to map them for
   Box lastChange_;
 };
 

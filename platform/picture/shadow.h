@@ -2,8 +2,8 @@
 //
 // A device keeps a shadow copy of the palette indices and colours it last showed and diffs each
 // frame against it, so that only the box the frame changed is converted and sent (the brush
-// changes one 8 x 8 box a frame). The SDL and the web device both keep their shadow here; F12 and
-// the page's saving read the picture from it. Plain memory, no SDL and no browser.
+// changes one 8 x 8 box a frame). The desktop and the web device both keep their shadow here; F12 and
+// the page's saving read the picture from it. Plain memory, no window system and no browser.
 #pragma once
 
 #include <array>

@@ -34,7 +34,10 @@ constexpr const char* kUsage =
     "               live from there (Escape still ends)\n"
     "  --speed=N    replay N times as fast (1 to 1000)\n"
     "  -h, --help   show this help and end\n"
-    "  --version    show the version and end\n";
+    "  --version    show the version and end\n"
+    "\n"
+    "It shows on Wayland when WAYLAND_DISPLAY names a compositor, else on X11\n"
+    "(DISPLAY); SDL_VIDEODRIVER=x11 chooses X11 when both are there.\n";
 
 // Values of the long options that have no short form: above every character.
 enum LongOnly { kVersion = 256, kWindow, kScale, kFit, kReplay, kSpeed, kMonitor };

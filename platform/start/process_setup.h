@@ -9,7 +9,7 @@ namespace platform {
 // stdout or stderr. SIGPIPE and SIGXFSZ are ignored: a write to a closed pipe or past the
 // file-size limit then fails with EPIPE or EFBIG, which the caller reports, instead of ending
 // the process. SIGHUP and SIGQUIT, unless the process was started with them ignored, do what
-// SIGTERM does when they arrive (on the SDL device: the program ends as on Escape, with 0, after
+// SIGTERM does when they arrive (on the desktop device: the program ends as on Escape, with 0, after
 // a save that is running).
 void SetUpProcess();
 

@@ -1,57 +1,64 @@
-# While the toy sprays on a 1920 x 1080 monitor, the compositor's anonymous memory stays within
-# 50 MB of what it was once the toy's picture was shown: a compositor that keeps a copy of each
-# frame a client sends in one pixel format and not another (mutter 43 with XRGB8888 buffers, or
-# with a depth-24 window through its Xwayland) grew by hundreds of megabytes a second.
+# The compositor's memory while the toy sprays: over 20 s of spraying at 1920 x 1080 the
+# compositor's anonymous memory (RssAnon) stays within 50 MB of what it was once the toy's window
+# was up. mutter 43 keeps a copy of every XRGB8888 frame a client commits (a depth-24 window
+# through its Xwayland alike) and never gives it back: 3.9 GB in 12 s, until it was killed. And
+# from the toy's start to its end (SIGTERM) the compositor logs no warning about its windows
+# (mutter: "Invalid window geometry" for a geometry set while a window was destroyed).
 #
-#   compositor_memory.sh DESKTOP       (ctest -R e2e_compositor_memory_DESKTOP)
-#
-# DESKTOP: mutter, kwin or sway (the program natively on Wayland), mutter-x11 or kwin-x11 (on the
-# compositor's Xwayland). SPRAY_SECONDS (20 unless given) is how long it sprays.
+#   compositor_memory.sh DESKTOP    (mutter, mutter-x11: through its Xwayland, kwin, sway)
 source "$(dirname "$0")/lib.sh"
 desktop=${1:?which desktop}
-seconds=${SPRAY_SECONDS:-20}
 case $desktop in
   sway) source "$(dirname "$0")/sway_lib.sh" ;;
-  mutter* | kwin*) source "$(dirname "$0")/desktop_lib.sh" ;;
-  *) fail "unknown desktop $desktop" ;;
+  *) source "$(dirname "$0")/desktop_lib.sh" ;;
 esac
-# The leaks a sanitized program leaves in the system's libraries are not this test's business.
+# Natively on Wayland leaks are told apart only with whole stacks (wayland_exit.sh looks for them).
 [ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
+
+rss_anon_kb() { awk '/^RssAnon:/ { print $2 }' "/proc/$1/status"; }
 
 case $desktop in
   sway)
-    start_sway 1920 1080
+    spray_on_sway 1920 1080
     compositor=$sway_pid
-    launch spray "$SPRAY"
-    shot() { wayland_screenshot "$1" HEADLESS-1; }
     ;;
-  mutter* | kwin*)
-    "start_${desktop%-x11}" 1920 1080
+  mutter | mutter-x11 | kwin)
+    if [ "$desktop" = kwin ]; then start_kwin 1920 1080; else start_mutter 1920 1080; fi
     compositor=$(desktop_compositor)
-    if [ "$desktop" = "${desktop%-x11}" ]; then
-      launch spray "$SPRAY"
-    else
+    log=$work/${desktop%-x11}.log
+    logged=$(wc -l <"$log")
+    if [ "$desktop" = mutter-x11 ]; then
       desktop_run spray env -u WAYLAND_DISPLAY "$SPRAY"
+    else
+      launch spray "$SPRAY"
     fi
-    case $desktop in
-      mutter*) shot() { desktop_screenshot "$1" Meta-0; } ;;
-      kwin*) shot() { desktop_screenshot "$1" Virtual-0; } ;;
-    esac
+    spray_pid=$launched_pid
+    monitor=$([ "$desktop" = kwin ] && echo Virtual-0 || echo Meta-0)
+    shot() { desktop_screenshot "$1" "$monitor"; }
+    until_picture_alone shot "$spray_pid"
     ;;
+  *) fail "unknown desktop $desktop" ;;
 esac
-spray_pid=$launched_pid
-anon() { awk '/^RssAnon:/ { print $2 }' "/proc/$compositor/status"; }
-
-until_picture_alone shot "$spray_pid"
-start=$(anon)
-most=$start
-end=$((SECONDS + seconds))
-while [ "$SECONDS" -lt "$end" ]; do
-  kill -0 "$spray_pid" 2>/dev/null || fail "spray ended while spraying"
-  now=$(anon)
-  [ "$now" -le "$most" ] || most=$now
-  [ $((most - start)) -le 51200 ] ||
-    fail "$desktop: the compositor's memory grew from $((start / 1024)) MB to $((most / 1024)) MB within $seconds s"
-  sleep 0.5 # a sample every half second while the toy sprays
+[ -n "$compositor" ] || fail "no compositor process"
+kill -0 "$spray_pid" 2>/dev/null || fail "spray ended: $(cat "$work/spray.err")"
+start_kb=$(rss_anon_kb "$compositor")
+most_kb=$start_kb
+for _ in $(seq 20); do
+  sleep 1
+  kill -0 "$spray_pid" 2>/dev/null || fail "spray ended while spraying: $(cat "$work/spray.err")"
+  now_kb=$(rss_anon_kb "$compositor") || fail "the compositor ended while the toy sprayed"
+  [ "$now_kb" -le "$most_kb" ] || most_kb=$now_kb
 done
-echo "ok: $desktop: the compositor's memory $((start / 1024)) MB at the first picture, at most $((most / 1024)) MB over $seconds s of spraying"
+grown_mb=$(((most_kb - start_kb) / 1024))
+echo "$desktop: the compositor's RssAnon $((start_kb / 1024)) MB at the start, at most $((most_kb / 1024)) MB over 20 s (+$grown_mb MB)"
+[ "$grown_mb" -le 50 ] || fail "$desktop: the compositor's memory grew by $grown_mb MB in 20 s of spraying"
+kill -TERM "$spray_pid"
+wait_exit "$spray_pid" 5
+[ "$exit_status" -eq 0 ] || fail "spray ended with $exit_status"
+echo "ok: $desktop: the compositor's memory stays flat while the toy sprays"
+if [ -n "${log:-}" ]; then
+  sleep 0.5 # what the compositor says of the window's end
+  warnings=$(tail -n +$((logged + 1)) "$log" | grep -E 'geometry|xdg_|wl_surface|CRITICAL|protocol error' || true)
+  [ -z "$warnings" ] || fail "$desktop: the compositor warned while the toy ran: $warnings"
+  echo "ok: $desktop: no warning of the compositor's about the toy's windows"
+fi

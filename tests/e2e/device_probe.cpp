@@ -1,4 +1,4 @@
-// Drives the SDL device directly, through the device contract, for the end-to-end tests.
+// Drives the desktop device directly, through the device contract, for the end-to-end tests.
 //
 // It opens a top-most pop-up window over the desktop, hides the pointer and takes the screen at
 // 640 x 480 x 8, then shows the probe picture in steps that exercise the present path: first with

@@ -1,4 +1,4 @@
-// Drives the SDL device's full screen on windows that are not shown, for the end-to-end test of
+// Drives the desktop device's full screen on windows that are not shown, for the end-to-end test of
 // the windows' state (_NET_WM_STATE) on X11.
 //
 // It opens two hidden pop-up windows: "state covering", on top and over the whole desktop (full

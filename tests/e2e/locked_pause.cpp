@@ -1,5 +1,5 @@
-// The program's display as the program opens it, on the SDL device, for the end-to-end tests of a
-// pause with the primary surface locked: the main window, the display session with the four
+// The program's display as the program opens it, on the desktop device, for the end-to-end tests of
+// a pause with the primary surface locked: the main window, the display session with the four
 // ramps, then one frame that paints a box of picture pixels 100 to 199 in the grey ramp's
 // lightest shade and pauses with the surface still locked. It prints "locked" before the pause
 // and "unlocked" after the unlock, then pauses once more (unlocked) and closes everything.

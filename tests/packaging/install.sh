@@ -34,7 +34,11 @@ echo "ok: the installed tree"
 deb=$(ls "$work"/package/spray_*.deb 2>/dev/null | head -n1)
 [ -n "$deb" ] || fail "cpack made no package: $(cat "$work/cpack.out")"
 depends=$(dpkg-deb -f "$deb" Depends)
-grep -q 'libsdl2' <<<"$depends" || fail "the package does not depend on SDL2: '$depends'"
+# The device is a native X11 and Wayland client: the libraries it speaks them through, no SDL.
+grep -q 'libsdl2' <<<"$depends" && fail "the package depends on SDL2: '$depends'"
+for library in libx11 libwayland-client libdecor; do
+  grep -q "$library" <<<"$depends" || fail "the package does not depend on $library: '$depends'"
+done
 grep -q 'libc6' <<<"$depends" || fail "the package does not depend on libc6: '$depends'"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package is not in section games"
 recommends=$(dpkg-deb -f "$deb" Recommends)

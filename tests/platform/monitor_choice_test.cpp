@@ -6,8 +6,8 @@
 
 namespace {
 
-using sdl_device::ChooseMonitor;
-using sdl_device::MonitorArea;
+using desktop_device::ChooseMonitor;
+using desktop_device::MonitorArea;
 
 // Two monitors side by side, the second primary; and one wide output split in two.
 const std::vector<MonitorArea> kSideBySide = {{0, 0, 1920, 1080, false},
@@ -53,25 +53,26 @@ TEST(ChooseMonitor, NoPrimaryOrNoMonitors) {
 TEST(SmallestMonitor, LeastAreaThenPrimaryThenFirst) {
   const MonitorArea large{0, 0, 2560, 1440, true}, small{2560, 0, 1920, 1080, false};
   const MonitorArea tall{0, 0, 1080, 1920, false}, smallPrimary{1920, 0, 1920, 1080, true};
-  EXPECT_EQ(sdl_device::SmallestMonitor({large, small}), 1) << "the second smaller";
-  EXPECT_EQ(sdl_device::SmallestMonitor({small, large}), 0) << "the first smaller";
-  EXPECT_EQ(sdl_device::SmallestMonitor({small, smallPrimary}), 1) << "alike: the primary";
-  EXPECT_EQ(sdl_device::SmallestMonitor({smallPrimary, small}), 0) << "alike: the primary first";
-  EXPECT_EQ(sdl_device::SmallestMonitor({tall, small}), 0) << "alike, none primary: the first";
-  EXPECT_EQ(sdl_device::SmallestMonitor({}), 0) << "none";
+  EXPECT_EQ(desktop_device::SmallestMonitor({large, small}), 1) << "the second smaller";
+  EXPECT_EQ(desktop_device::SmallestMonitor({small, large}), 0) << "the first smaller";
+  EXPECT_EQ(desktop_device::SmallestMonitor({small, smallPrimary}), 1) << "alike: the primary";
+  EXPECT_EQ(desktop_device::SmallestMonitor({smallPrimary, small}), 0)
+      << "alike: the primary first";
+  EXPECT_EQ(desktop_device::SmallestMonitor({tall, small}), 0) << "alike, none primary: the first";
+  EXPECT_EQ(desktop_device::SmallestMonitor({}), 0) << "none";
 }
 
 }  // namespace
 
 namespace {
 
-using sdl_device::FollowedMonitor;
+using desktop_device::FollowedMonitor;
 
 // Monitors by RandR name (atoms 11, 12, 13 here) after a change, and the window's place then.
 struct FollowCase {
   std::vector<MonitorArea> monitors;
   unsigned long name;  // the toy's monitor until then
-  SDL_Rect window;
+  desktop_device::Area window;
   bool moved;  // the window moved (else the monitors changed)
   int followed;
   const char* what;
@@ -80,7 +81,7 @@ struct FollowCase {
 TEST(FollowedMonitor, SameNameThenMostOverlapThenPrimary) {
   const MonitorArea left{0, 0, 1920, 1080, false, 11}, right{1920, 0, 1920, 1080, true, 12};
   const MonitorArea smallRight{1920, 0, 1280, 720, true, 12}, third{3840, 0, 1920, 1080, false, 13};
-  const SDL_Rect onRight{1920, 0, 1920, 1080};
+  const desktop_device::Area onRight{1920, 0, 1920, 1080};
   const FollowCase cases[] = {
       {{left, smallRight}, 12, onRight, false, 1, "its monitor got smaller: still it"},
       {{left, right, third}, 12, onRight, false, 1, "a monitor added: still its own"},
@@ -134,8 +135,8 @@ TEST(FollowedMonitor, SameNameThenMostOverlapThenPrimary) {
 }
 
 TEST(FollowedMonitor, NoMonitors) {
-  EXPECT_EQ(FollowedMonitor({}, 12, SDL_Rect{0, 0, 640, 480}, false), -1);
-  EXPECT_EQ(FollowedMonitor({}, 12, SDL_Rect{0, 0, 640, 480}, true), -1);
+  EXPECT_EQ(FollowedMonitor({}, 12, desktop_device::Area{0, 0, 640, 480}, false), -1);
+  EXPECT_EQ(FollowedMonitor({}, 12, desktop_device::Area{0, 0, 640, 480}, true), -1);
 }
 
 }  // namespace

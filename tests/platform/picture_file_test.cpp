@@ -177,7 +177,7 @@ class SavePictureTest : public PicturesFolderTest {
   bool Save(const std::string& folder) {
     path_.clear();
     why_.clear();
-    return sdl_device::SavePictureIn(folder, when_, picture_.Picture(), path_, why_);
+    return desktop_device::SavePictureIn(folder, when_, picture_.Picture(), path_, why_);
   }
 
   std::tm when_ = Time(2026, 12, 22, 15, 2, 0);

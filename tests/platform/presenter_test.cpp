@@ -195,19 +195,11 @@ TEST_F(PresenterTest, AnExposedWindowIsDrawnWholeFromTheShadow) {
   EXPECT_TRUE(out_.sent.empty());
 }
 
-// New memory, memory forgotten, or frames that found none: the next frame draws everything.
+// New memory or memory forgotten: the next frame draws everything.
 TEST_F(PresenterTest, MemoryOfUnknownPixelsIsDrawnWhole) {
   const std::vector<std::pair<std::string, void (*)(picture::Presenter&, MemoryOutput&)>> ways = {
       {"fresh memory", [](picture::Presenter&, MemoryOutput& out) { out.freshNext = true; }},
       {"memory forgotten", [](picture::Presenter& p, MemoryOutput&) { p.ForgetMemory(); }},
-      {"a frame with no memory",
-       [](picture::Presenter& p, MemoryOutput& out) {
-         Surface changed;
-         changed.At(1, 1) = 0;
-         out.available = false;
-         p.Show(changed.Frame(), out);
-         out.available = true;
-       }},
   };
   for (const auto& [name, make] : ways) {
     SCOPED_TRACE(name);
@@ -218,6 +210,34 @@ TEST_F(PresenterTest, MemoryOfUnknownPixelsIsDrawnWhole) {
     EXPECT_TRUE(ShowsOnlyIn(out_, surface_, Rect{0, 0, 200, 150}));
     out_.Unwrite();
   }
+}
+
+// Frames that found no memory (a compositor holding every buffer) go out with the next frame that
+// has some, as the one box around all their changes, never as a whole redraw; new colours among
+// them draw everything, in those colours.
+TEST_F(PresenterTest, FramesWithoutMemoryGoOutWithTheNextAsOneBox) {
+  out_.available = false;
+  surface_.At(5, 5) = BYTE(surface_.At(5, 5) + 1);
+  presenter_.Show(surface_.Frame(), out_);
+  surface_.At(20, 30) = BYTE(surface_.At(20, 30) + 1);
+  presenter_.Show(surface_.Frame(), out_);
+  EXPECT_TRUE(out_.sent.empty());
+  out_.available = true;
+  surface_.At(40, 10) = BYTE(surface_.At(40, 10) + 1);
+  presenter_.Show(surface_.Frame(), out_);
+  EXPECT_EQ(out_.sent, (Rects{Enlarged(Box{5, 5, 41, 31})}));
+  EXPECT_TRUE(ShowsOnlyIn(out_, surface_, Enlarged(Box{5, 5, 41, 31})));
+  out_.Unwrite();
+  presenter_.Show(surface_.Frame(), out_);  // sent once only
+  EXPECT_TRUE(out_.sent.empty());
+
+  out_.available = false;
+  surface_.palette[surface_.At(10, 10)].peGreen ^= 0x40;
+  presenter_.Show(surface_.Frame(), out_);
+  out_.available = true;
+  presenter_.Show(surface_.Frame(), out_);
+  EXPECT_EQ(out_.sent, (Rects{Rect{0, 0, 200, 150}}));
+  EXPECT_TRUE(ShowsOnlyIn(out_, surface_, Rect{0, 0, 200, 150}));
 }
 
 TEST(Presenter, MemoryOfAnotherSizeLaysThePictureOutAgain) {

@@ -195,8 +195,8 @@ TEST(CommandLine, AnswersEachCommandLine) {
 
 TEST(CommandLine, HelpNamesEveryOption) {
   const SprayRun run = RunSpray({"--help"});
-  for (const char* option :
-       {"--window", "--scale=N", "--fit", "--monitor=N", "-h, --help", "--version"})
+  for (const char* option : {"--window", "--scale=N", "--fit", "--monitor=N", "-h, --help",
+                             "--version", "SDL_VIDEODRIVER=x11"})
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   const std::string err = RunSpray({"--bogus"}).err;
   // --help goes on with the monitors that --monitor=N counts (e2e_help_monitors).

@@ -1,0 +1,14 @@
+// The toy's own icon (packaging/icons/spray.png, built into the program) on a window.
+#pragma once
+
+#include <cstdint>
+
+#include "window_system.h"
+
+namespace desktop_device {
+
+// Sets the icon the window manager shows for the window; a picture that cannot be read leaves
+// the desktop's own.
+void SetToyIcon(WindowSystem& system, std::uintptr_t window);
+
+}  // namespace desktop_device

@@ -1,0 +1,239 @@
+// The device's own X11 present path: the picture converted into an X image in the window's
+// visual and put on the window with XShmPutImage (or XPutImage).
+//
+// What it is for: the window's picture on any true-colour X screen, 16, 24, 30 (10 bits a channel)
+// or 32 bits a pixel. The memory the presenter draws into is the image's, so only the changed box
+// is sent, one request a frame. The image is in memory shared with the server (XShm) where the
+// server offers it, and each frame then waits for the server's answer before that memory is
+// written again; otherwise it is plain memory in this machine's byte order, sent in the requests
+// (Xlib swaps it for a server of the other order).
+//
+// What it deliberately does not do: colour maps of its own (an 8-bit screen is refused).
+//
+// How it is tested: tests/e2e runs the program on Xvfb screens of depth 30 and 8.
+#include "x11_present.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+
+namespace desktop_device {
+namespace {
+
+struct X11Target {
+  Display* display = nullptr;
+  ::Window window = 0;
+  GC gc = nullptr;
+  XImage* image = nullptr;
+  bool shared = false;  // the image's memory is shared with the server (XShm)
+  XShmSegmentInfo segment{};
+  int width = 0, height = 0, bitsPerPixel = 0;
+  picture::ChannelMasks masks{0, 0, 0};
+};
+
+X11Target& Target() {
+  static X11Target target;
+  return target;
+}
+
+const char* VisualClassName(int visualClass) {
+  switch (visualClass) {
+    case StaticGray:
+      return "StaticGray";
+    case GrayScale:
+      return "GrayScale";
+    case StaticColor:
+      return "StaticColor";
+    case PseudoColor:
+      return "PseudoColor";
+    case TrueColor:
+      return "TrueColor";
+    case DirectColor:
+      return "DirectColor";
+    default:
+      return "unknown";
+  }
+}
+
+// The bits each pixel of this depth takes in an image; 0 when the server lists no such format.
+int BitsPerPixel(Display* display, int depth) {
+  int count = 0;
+  XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+  int bits = 0;
+  for (int i = 0; i < count; ++i)
+    if (formats[i].depth == depth) bits = formats[i].bits_per_pixel;
+  if (formats != nullptr) XFree(formats);
+  return bits;
+}
+
+// The image in plain memory, sent in the requests themselves.
+XImage* MakePlainImage(Display* display, const XWindowAttributes& attributes, int width, int height,
+                       int bitsPerPixel) {
+  const int pad = bitsPerPixel == 16 ? 16 : 32;
+  XImage* image =
+      XCreateImage(display, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap, 0,
+                   nullptr, static_cast<unsigned>(width), static_cast<unsigned>(height), pad, 0);
+  if (image == nullptr) return nullptr;
+  image->data = static_cast<char*>(std::calloc(static_cast<std::size_t>(image->bytes_per_line),
+                                               static_cast<std::size_t>(height)));
+  if (image->data == nullptr) {
+    XDestroyImage(image);
+    return nullptr;
+  }
+  image->byte_order = std::endian::native == std::endian::big ? MSBFirst : LSBFirst;
+  return image;
+}
+
+bool attachRefused = false;
+int OnAttachError(Display*, XErrorEvent*) {
+  attachRefused = true;
+  return 0;
+}
+
+// The image in memory the server reads itself (a local server with XShm): no copy of the pixels
+// through the connection, and no second copy in Xlib. Null when the server cannot share memory with
+// this process (a remote display, say).
+XImage* MakeSharedImage(Display* display, const XWindowAttributes& attributes, int width,
+                        int height, XShmSegmentInfo& segment) {
+  if (!XShmQueryExtension(display)) return nullptr;
+  XImage* image = XShmCreateImage(
+      display, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap, nullptr,
+      &segment, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  if (image == nullptr) return nullptr;
+  segment.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * height,
+                         IPC_CREAT | 0600);
+  segment.shmaddr = segment.shmid < 0 ? reinterpret_cast<char*>(-1)
+                                      : static_cast<char*>(shmat(segment.shmid, nullptr, 0));
+  if (segment.shmaddr == reinterpret_cast<char*>(-1)) {
+    if (segment.shmid >= 0) shmctl(segment.shmid, IPC_RMID, nullptr);
+    XDestroyImage(image);
+    return nullptr;
+  }
+  image->data = segment.shmaddr;
+  segment.readOnly = False;
+  // A refused attach comes back as an X error: caught here for this one request.
+  attachRefused = false;
+  XErrorHandler previous = XSetErrorHandler(OnAttachError);
+  const bool attached = XShmAttach(display, &segment) != 0;
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  shmctl(segment.shmid, IPC_RMID, nullptr);  // gone once both sides have detached
+  if (!attached || attachRefused) {
+    shmdt(segment.shmaddr);
+    image->data = nullptr;
+    XDestroyImage(image);
+    return nullptr;
+  }
+  return image;
+}
+
+void Release() {
+  auto& t = Target();
+  if (t.gc != nullptr) XFreeGC(t.display, t.gc);
+  if (t.image != nullptr && t.shared) {
+    XShmDetach(t.display, &t.segment);
+    XSync(t.display, False);
+    shmdt(t.segment.shmaddr);
+    t.image->data = nullptr;
+  }
+  if (t.image != nullptr) XDestroyImage(t.image);  // frees plain pixels too
+  t = X11Target{};
+}
+
+// The image for a window of width x height in the window's visual.
+bool MakeImage(Display* display, Window window, int width, int height, std::string& why) {
+  auto& t = Target();
+  Release();
+  XWindowAttributes attributes;
+  if (width <= 0 || height <= 0 || XGetWindowAttributes(display, window, &attributes) == 0) {
+    why = "the X server does not describe the window";
+    return false;
+  }
+  const Visual* visual = attributes.visual;
+  const int bitsPerPixel = BitsPerPixel(display, attributes.depth);
+  // DirectColor with a colour map of straight ramps has the same pixel values as TrueColor.
+  if ((visual->c_class != TrueColor && visual->c_class != DirectColor) ||
+      (bitsPerPixel != 16 && bitsPerPixel != 24 && bitsPerPixel != 32)) {
+    why = std::string("the X screen ") + DisplayString(display) + " is " +
+          std::to_string(attributes.depth) + "-bit " + VisualClassName(visual->c_class) +
+          "; the picture needs a true-colour screen (TrueColor or DirectColor) of 15 to 32 bits";
+    return false;
+  }
+  const auto red = static_cast<std::uint32_t>(visual->red_mask),
+             green = static_cast<std::uint32_t>(visual->green_mask),
+             blue = static_cast<std::uint32_t>(visual->blue_mask);
+  // A 32-bit window's remaining bits are its alpha (x11_visual.h): opaque.
+  const std::uint32_t alpha = attributes.depth == 32 ? ~(red | green | blue) : 0;
+  t.masks = picture::ChannelMasks{red, green, blue, alpha};
+  t.display = display;
+  t.window = window;
+  t.image = MakeSharedImage(display, attributes, width, height, t.segment);
+  t.shared = t.image != nullptr;
+  if (!t.shared) t.image = MakePlainImage(display, attributes, width, height, bitsPerPixel);
+  if (t.image != nullptr) t.gc = XCreateGC(display, window, 0, nullptr);
+  if (t.gc == nullptr) {
+    why = "cannot make the window's picture memory";
+    Release();
+    return false;
+  }
+  t.width = width;
+  t.height = height;
+  t.bitsPerPixel = bitsPerPixel;
+  return true;
+}
+
+}  // namespace
+
+const void* X11Image(Display* display, Window window, int width, int height,
+                     picture::PixelMemory& memory, std::string& why) {
+  auto& t = Target();
+  if (t.image == nullptr || t.window != window || t.width != width || t.height != height) {
+    if (!MakeImage(display, window, width, height, why)) return nullptr;
+  }
+  memory = picture::PixelMemory{reinterpret_cast<std::uint8_t*>(t.image->data),
+                                t.image->bytes_per_line,
+                                t.width,
+                                t.height,
+                                t.bitsPerPixel / 8,
+                                t.masks};
+  return t.image;  // as it was: no question to the server on each frame
+}
+
+bool X11Send(const picture::Rect* rects, int count) {
+  auto& t = Target();
+  if (t.image == nullptr) return false;
+  const picture::Rect whole{0, 0, t.width, t.height};
+  if (count == 0) {
+    rects = &whole;
+    count = 1;
+  }
+  for (int i = 0; i < count; ++i) {
+    const picture::Rect& r = rects[i];
+    if (r.w <= 0 || r.h <= 0) continue;
+    if (t.shared)
+      XShmPutImage(t.display, t.window, t.gc, t.image, r.x, r.y, r.x, r.y,
+                   static_cast<unsigned>(r.w), static_cast<unsigned>(r.h), False);
+    else
+      XPutImage(t.display, t.window, t.gc, t.image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
+                static_cast<unsigned>(r.h));
+  }
+  // The server reads shared memory after the request: once it has answered, the pixels are
+  // its own and the next frame may write them again.
+  if (t.shared)
+    XSync(t.display, False);
+  else
+    XFlush(t.display);
+  return true;
+}
+
+void X11Release() {
+  Release();
+}
+
+}  // namespace desktop_device

@@ -1,0 +1,18 @@
+// The visual the device's windows are made in.
+#pragma once
+
+#include <X11/Xlib.h>
+
+namespace desktop_device {
+
+struct WindowVisual {
+  Visual* visual;
+  int depth;
+  bool isDefault;  // the screen's own, with its default colour map
+};
+
+// On Xwayland a 32-bit TrueColor visual (the picture fills its alpha: opaque); elsewhere, and
+// where Xwayland offers none, the screen's default visual.
+WindowVisual X11WindowVisual(Display* display);
+
+}  // namespace desktop_device
