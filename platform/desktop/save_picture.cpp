@@ -78,12 +78,7 @@ void SavePicture() {
   }
   std::fprintf(stderr, "spray: saved the picture to %s\n", start::Printable(path).c_str());
   namespace record = platform::record;
-  if (recording.empty())
-    std::fprintf(stderr,
-                 "spray: the picture holds no recording of its keys: the session is too long for "
-                 "one (at most %llu frames, %zu runs of keys, %zu sets of keys, %zu MiB of text)\n",
-                 static_cast<unsigned long long>(record::kMostFrames), record::kMostRuns,
-                 record::kMostKeySets, record::kMostTextBytes >> 20);
+  if (recording.empty()) std::fputs(record::NoRecordingLine().c_str(), stderr);
   notify::NotifyUser("spray", "Picture saved", path);
 }
 

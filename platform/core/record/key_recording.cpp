@@ -3,6 +3,14 @@
 
 namespace platform::record {
 
+std::string NoRecordingLine() {
+  return "spray: the picture holds no recording of its keys: the session is too long for one (at "
+         "most " +
+         std::to_string(kMostFrames) + " frames, " + std::to_string(kMostRuns) + " runs of keys, " +
+         std::to_string(kMostKeySets) + " sets of keys, " + std::to_string(kMostTextBytes >> 20) +
+         " MiB of text)\n";
+}
+
 void KeyRecording::AppendRun(const KeySet& keys, std::uint32_t frames) {
   if (frames == 0) return;
   runs_.push_back({frames, Intern(keys)});

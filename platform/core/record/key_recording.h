@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -48,6 +49,8 @@ constexpr std::uint64_t kMostFrames = 25'000'000;  // a run's frames, and the wh
 constexpr std::size_t kMostRuns = 1'000'000;
 constexpr std::size_t kMostKeySets = 1'024;  // different sets of keys
 constexpr std::size_t kMostTextBytes = 16u << 20;
+// F12's second line, when the session has outgrown those limits and its picture goes without.
+std::string NoRecordingLine();
 
 class KeyRecording {
  public:

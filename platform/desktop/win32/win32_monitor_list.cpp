@@ -1,6 +1,7 @@
 // The monitors as --monitor=N counts them, for --help (monitor_list.h): Windows' display monitors
 // in the order EnumDisplayMonitors gives them, each with its device name, size and place in real
-// pixels (the program is per-monitor DPI aware).
+// pixels (the program is per-monitor DPI aware), and how many there are for refusing a
+// --monitor=N beyond them.
 #include <algorithm>
 
 #include "monitor_list.h"
@@ -23,6 +24,11 @@ BOOL CALLBACK AddLine(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
   return TRUE;
 }
 
+BOOL CALLBACK CountOne(HMONITOR, HDC, LPRECT, LPARAM data) {
+  ++*reinterpret_cast<int*>(data);
+  return TRUE;
+}
+
 }  // namespace
 
 std::string platform::MonitorList() {
@@ -31,4 +37,10 @@ std::string platform::MonitorList() {
       lines.empty())
     return "Monitors: Windows names none\n";
   return "Monitors (--monitor=N):\n" + lines;
+}
+
+int platform::MonitorCount() {
+  int count = 0;
+  if (!EnumDisplayMonitors(nullptr, nullptr, CountOne, reinterpret_cast<LPARAM>(&count))) return -1;
+  return count > 0 ? count : -1;
 }

@@ -11,6 +11,8 @@
 
 #include "picture_file.h"
 #include "png_file.h"
+#include "printable.h"
+#include "record/key_recording.h"
 #include "record/session.h"
 #include "win32_system.h"
 
@@ -22,7 +24,7 @@ constexpr int kMostNamesPerSecond = 1000;
 }  // namespace
 
 void SavePicture(const picture::ShownPicture& shown) {
-  std::string why, path;
+  std::string why, path, recording;
   bool saved = false;
   if (shown.Width() <= 0 || shown.Height() <= 0) {
     why = "nothing is shown yet";
@@ -31,7 +33,7 @@ void SavePicture(const picture::ShownPicture& shown) {
     std::tm when{};
     localtime_s(&when, &now);
     const std::string folder = PicturesFolder(why);
-    const std::string recording = platform::record::RecordedTextSoFar();
+    recording = platform::record::RecordedTextSoFar();
     const platform::IndexedPicture picture{shown.Width(), shown.Height(), shown.Indices(),
                                            shown.Colours(), recording.c_str()};
     saved = !folder.empty() &&
@@ -40,10 +42,13 @@ void SavePicture(const picture::ShownPicture& shown) {
                 [&when](int attempt) { return picture::PictureFileName(when, attempt); },
                 kMostNamesPerSecond, path, why);
   }
+  // The folder's and the reason's control characters written out (printable.h).
   if (saved)
-    std::fprintf(stderr, "spray: saved the picture to %s\n", path.c_str());
+    std::fprintf(stderr, "spray: saved the picture to %s\n", start::Printable(path).c_str());
   else
-    std::fprintf(stderr, "spray: cannot save the picture: %s\n", why.c_str());
+    std::fprintf(stderr, "spray: cannot save the picture: %s\n", start::Printable(why).c_str());
+  namespace record = platform::record;  // a session past what a recording may hold
+  if (saved && recording.empty()) std::fputs(record::NoRecordingLine().c_str(), stderr);
   std::fflush(stderr);
 }
 
