@@ -33,6 +33,14 @@ desktop_runtime() {
 #!/bin/sh
 [ -z "$DESKTOP_PIPEWIRE" ] || {
   pipewire >"$XDG_RUNTIME_DIR/pipewire.log" 2>&1 &
+  # WirePlumber, which links each screen cast to its reader, gives up at once ("Failed to connect
+  # to PipeWire") when PipeWire's socket is not there yet, as on a loaded machine; no screenshot
+  # was then ever taken. It starts once the socket is there (10 s at most).
+  i=0
+  while [ ! -S "$XDG_RUNTIME_DIR/pipewire-0" ] && [ "$i" -lt 200 ]; do
+    sleep 0.05
+    i=$((i + 1))
+  done
   wireplumber >"$XDG_RUNTIME_DIR/wireplumber.log" 2>&1 &
 }
 env >"$XDG_RUNTIME_DIR/session.env.tmp" && mv "$XDG_RUNTIME_DIR/session.env.tmp" "$XDG_RUNTIME_DIR/session.env"
