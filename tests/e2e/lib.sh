@@ -33,8 +33,22 @@ cleanup() {
     for i in $(seq 40); do kill -0 -- "-$pid" 2>/dev/null && sleep 0.05; done
     kill -KILL -- "-$pid" 2>/dev/null || true # a compositor busy in a loop of its own
   done
-  for pid in "${started[@]}"; do wait "$pid" 2>/dev/null || true; done
+  # A process that does not end within 10 s of its SIGTERM is named, with where the kernel has it
+  # waiting, and killed: the script fails with that instead of waiting until ctest's limit.
+  local stuck=()
+  for pid in "${started[@]}"; do
+    for i in $(seq 200); do kill -0 "$pid" 2>/dev/null && sleep 0.05 || break; done
+    if kill -0 "$pid" 2>/dev/null; then
+      stuck+=("$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | cut -c1-100)(waiting in $(cat "/proc/$pid/wchan" 2>/dev/null), state $(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null))")
+      kill -KILL "$pid" 2>/dev/null || true
+    fi
+    wait "$pid" 2>/dev/null || true
+  done
   rm -rf "$work"
+  if [ ${#stuck[@]} -gt 0 ]; then
+    printf 'FAIL: did not end within 10 s of SIGTERM: %s\n' "${stuck[@]}" >&2
+    exit 1
+  fi
 }
 trap cleanup EXIT
 
