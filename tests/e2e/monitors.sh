@@ -135,10 +135,12 @@ for try in 1 2 3; do
   [ $((red + green + blue)) -eq 0 ] || break
   echo "note: C press $try painted no colour; pressed again"
 done
+# Red as a rule; a loaded compositor that hands the release over late makes the hold longer than
+# one step, green or blue then (seen on mutter's Xwayland on 2 cores): C reached it all the same.
 read -r _ _ x1 _ <<<"$paint_box"
-[ "$x1" -gt $((picture_left + 345 * factor)) ] && [ "$red" -gt 0 ] ||
-  fail "the keys did not reach the program: paint to column $x1, $red red pixels"
-echo "ok: $desktop: Right and C reach it (paint to column $x1, red)"
+[ "$x1" -gt $((picture_left + 345 * factor)) ] && [ $((red + green + blue)) -gt 0 ] ||
+  fail "the keys did not reach the program: paint to column $x1, $((red + green + blue)) coloured pixels"
+echo "ok: $desktop: Right and C reach it (paint to column $x1, $red red, $((green + blue)) green or blue)"
 
 # F12 saves the picture the user's monitor shows (into a folder the desktop's user may write).
 mkdir -p "$XDG_PICTURES_DIR"
