@@ -1,18 +1,13 @@
-// F12: the picture as shown (the shadow copy of the indices and the palette Show keeps) saved as
-// a PNG into the user's pictures folder, named by the local date and time, with the key
-// recording that made it (F12 is read between frames, so the recording ends with the frame shown).
+// F12 on Linux: the picture as shown (shown_picture_save.h) saved as a PNG into the user's pictures
+// folder, made when missing, named by the local date and time.
 //
 // A file that exists is never replaced: a name already taken (a second picture in the same
 // second) moves on to the next. The file is written whole before it gets its name (png_file.h),
-// so neither a failed write nor a crash leaves a half picture. One line on standard error says
-// where the picture went or why it could not be written, with the folder's control characters
-// written out (printable.h), and a desktop notification says the same where a notification
-// service runs (notify.h); the program goes on either way. A session that has outgrown what a
-// recording may hold (record/key_recording.h) still saves its picture, without the recording,
-// and a second line says so.
+// so neither a failed write nor a crash leaves a half picture. Beside the line on standard error, a
+// desktop notification says the same where a notification service runs (notify.h); the program
+// goes on either way.
 #include "save_picture.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -20,9 +15,7 @@
 #include "notify.h"
 #include "picture_file.h"
 #include "png_file.h"
-#include "printable.h"
-#include "record/key_recording.h"
-#include "record/session.h"
+#include "shown_picture_save.h"
 
 namespace desktop_device {
 namespace {
@@ -56,30 +49,19 @@ bool SavePictureIn(const std::string& folder, const std::tm& when,
 }
 
 void SavePicture() {
-  const picture::ShownPicture& shown = State().presenter.Shown();
-  std::string why, path, recording;
-  bool saved = false;
-  if (shown.Width() <= 0 || shown.Height() <= 0) {
-    why = "nothing is shown yet";
-  } else {
-    const std::time_t now = std::time(nullptr);
-    std::tm when{};
-    localtime_r(&now, &when);
-    const std::string folder = picture::PicturesFolder(picture::ProcessEnvironment(), why);
-    recording = platform::record::RecordedTextSoFar();
-    const platform::IndexedPicture picture{shown.Width(), shown.Height(), shown.Indices(),
-                                           shown.Colours(), recording.c_str()};
-    saved = !folder.empty() && SavePictureIn(folder, when, picture, path, why);
-  }
-  if (!saved) {
-    std::fprintf(stderr, "spray: cannot save the picture: %s\n", start::Printable(why).c_str());
-    notify::NotifyUser("spray", "The picture could not be saved", why);
-    return;
-  }
-  std::fprintf(stderr, "spray: saved the picture to %s\n", start::Printable(path).c_str());
-  namespace record = platform::record;
-  if (recording.empty()) std::fputs(record::NoRecordingLine().c_str(), stderr);
-  notify::NotifyUser("spray", "Picture saved", path);
+  const desktop_save::SaveOutcome outcome = desktop_save::SaveShownPicture(
+      State().presenter.Shown(),
+      [](const platform::IndexedPicture& picture, std::string& path, std::string& why) {
+        const std::time_t now = std::time(nullptr);
+        std::tm when{};
+        localtime_r(&now, &when);
+        const std::string folder = picture::PicturesFolder(picture::ProcessEnvironment(), why);
+        return !folder.empty() && SavePictureIn(folder, when, picture, path, why);
+      });
+  if (outcome.saved)
+    notify::NotifyUser("spray", "Picture saved", outcome.path);
+  else
+    notify::NotifyUser("spray", "The picture could not be saved", outcome.why);
 }
 
 }  // namespace desktop_device
