@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Measures spray: installs what is missing, builds Release in build/bench, runs every benchmark
 # and the whole-program measurement in private Xvfb servers (each size with and without the
-# openbox window manager), and prints one table of every figure beside its target. Each figure of
-# the whole program is the range over its runs (min to max; exits: over the short runs, with the
-# median). The raw results stay in build/bench/results/. Takes about eight minutes.
+# openbox window manager) and in headless sway, mutter and KWin, and prints one table of every
+# figure beside its target. Each X11 figure of the whole program is the range over its runs (min
+# to max; exits: over the short runs, with the median); on Wayland, medians. The raw results stay
+# in build/bench/results/. Takes about ten minutes.
 #
 #   scripts/bench.sh [--quick] [--only PART,...]
 #
