@@ -17,8 +17,11 @@
 //                       the heap, the stacks and the picture's buffers)
 //   threads             spray's threads at the end
 // And with --reference, after spray in each run, the reference client (wayland_reference) alone
-// for the same 3 s after its first second:
+// for the same 3 s after its first second (its box changed every 14 ms, as the toy's frames):
 //   reference_compositor_percent  the compositor's CPU per second meanwhile
+//   compositor_ratio              compositor_percent / reference_compositor_percent of the same
+//                                 run (the two back to back: a load that comes and goes over the
+//                                 runs moves both)
 // Output: one line per figure, "name min median max" over the runs.
 #include <dirent.h>
 #include <fcntl.h>
@@ -186,7 +189,8 @@ int main(int argc, char** argv) {
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
     figures["cpu_percent"].push_back(100 * (cpuTo - cpuFrom) / wall);
-    if (compositor > 0) figures["compositor_percent"].push_back(100 * (otherTo - otherFrom) / wall);
+    const double compositorPercent = 100 * (otherTo - otherFrom) / wall;
+    if (compositor > 0) figures["compositor_percent"].push_back(compositorPercent);
     figures["vmhwm_mb"].push_back(StatusField(pid, "VmHWM") / 1024);
     figures["private_mb"].push_back((StatusField(pid, "RssAnon") + StatusField(pid, "RssShmem")) /
                                     1024);
@@ -209,6 +213,7 @@ int main(int argc, char** argv) {
         return 1;
       }
       figures["reference_compositor_percent"].push_back(percent);
+      if (percent > 0) figures["compositor_ratio"].push_back(compositorPercent / percent);
     }
   }
   unlink(logPath);

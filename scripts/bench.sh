@@ -1,18 +1,45 @@
 #!/usr/bin/env bash
 # Measures spray: installs what is missing, builds Release in build/bench, runs every benchmark
 # and the whole-program measurement in private Xvfb servers (each size with and without the
-# openbox window manager), and prints one table of every figure beside its target. Each figure of
-# the whole program is the range over its runs (min to max; exits: over the short runs, with the
-# median). The raw results stay in build/bench/results/. Takes about five minutes.
+# openbox window manager) and in headless sway, mutter and KWin, and prints one table of every
+# figure beside its target. Each X11 figure of the whole program is the range over its runs (min
+# to max; exits: over the short runs, with the median); on Wayland, medians. The raw results stay
+# in build/bench/results/. Takes about ten minutes.
 #
-#   scripts/bench.sh [--quick]    --quick: fewer runs of the whole program (for a first look)
+#   scripts/bench.sh [--quick] [--only PART,...]
+#
+#   --quick  fewer runs of the whole program (for a first look)
+#   --only   only these parts, and only their rows in the table:
+#              headless  the brush, the key recording, replay and time-lapse
+#              x11       the present benchmarks and the whole program in Xvfb
+#              wayland   the whole program on a headless sway
+#              desktops  the whole program on headless mutter and KWin
+#              web       the page in headless Chromium, and its audits
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-bash scripts/deps.sh run test
+usage() { sed -n '/^#   scripts/,/^set /{/^#/p}' "$0" >&2; exit 2; }
 
 runs=5 big_runs=3 keys=20 exits=6
-[ "${1:-}" = "--quick" ] && runs=2 big_runs=1 keys=10 exits=2
+only=headless,x11,wayland,desktops,web
+while [ $# -gt 0 ]; do
+  case $1 in
+    --quick) runs=2 big_runs=1 keys=10 exits=2 ;;
+    --only)
+      [ $# -ge 2 ] || usage
+      only=$2
+      shift
+      ;;
+    *) usage ;;
+  esac
+  shift
+done
+for p in ${only//,/ }; do
+  case $p in headless | x11 | wayland | desktops | web) ;; *) usage ;; esac
+done
+# part NAME: whether that part runs.
+part() { [[ ",$only," == *",$1,"* ]]; }
+bash scripts/deps.sh run test
 
 dir=$root/build/bench
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DSPRAY_TESTS=OFF >/dev/null
@@ -26,6 +53,7 @@ mkdir -p "$results"
 # Xvfb, openbox, their clean-up and fail() come from the end-to-end tests' helpers.
 source "$root/tests/e2e/lib.sh"
 
+if part headless; then
 echo "brush benchmarks (headless) ..." >&2
 "$dir/bench/brush_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_out="$results/brush.json" --benchmark_out_format=json >"$results/brush.txt" 2>&1
@@ -53,8 +81,11 @@ timelapse_mb=$(awk -v b="$(stat -c %s "$results/five-minutes.gif")" 'BEGIN { pri
 mkdir -p "$results/replay-cost"
 "$dir/bench/replay_cost" "$dir/bench/peak_rss" "$dir/tools/spray-picture" "$results/replay-cost" \
   >"$results/replay-cost.txt" || fail "replay_cost: $(cat "$results/replay-cost.txt")"
+fi
 cost() { awk -v k="$1" -v f="$2" '$1 == k && $f > m { m = $f } END { print m }' \
   "$results/replay-cost.txt"; }
+
+if part x11; then
 
 for size in 640x480 1920x1080; do
   echo "present benchmarks at $size (Xvfb) ..." >&2
@@ -87,8 +118,21 @@ for config in 1920x1080:none 1920x1080:openbox 3840x2160:none 3840x2160:openbox;
   stop_openbox
   stop_xvfb
 done
+fi
+
+# memory_of NAME COMPOSITOR CLIENT: the compositor's memory over 20 s while the client (the toy,
+# its window up, launched as "spray") sprays, as the end-to-end tests read it (compositor_growth,
+# lib.sh), into $results/memory-NAME.txt; the client is ended then.
+memory_of() {
+  compositor_growth "$2" "$3" 20
+  printf 'start_mb %d\nmost_mb %d\ngrown_mb %d\n' $((start_kb / 1024)) $((most_kb / 1024)) \
+    "$grown_mb" >"$results/memory-$1.txt"
+  kill "$3"
+  wait_exit "$launched_pid" 10
+}
 
 # The same program natively on Wayland: a headless sway with its software renderer.
+if part wayland; then
 source "$root/tests/e2e/sway_lib.sh"
 echo "the whole program at 1920x1080 (headless sway, $runs runs) ..." >&2
 start_sway 1920 1080
@@ -121,6 +165,10 @@ for _ in $(seq "$runs"); do
   echo "visible_ms $(visible_ms "$dir/app/spray") $(visible_ms "$dir/bench/wayland_reference")" \
     >>"$results/visible-sway.txt"
 done
+echo "sway's memory while the program sprays for 20 s ..." >&2
+launch spray "$dir/app/spray"
+wait_wayland_window "$launched_pid" 10
+memory_of sway "$sway_pid" "$launched_pid"
 stop_sway
 echo "the program on Wayland with 200 keyboards coming and going (headless sway) ..." >&2
 start_sway 640 480
@@ -133,20 +181,50 @@ echo "keyboards_start_kb $start_kb" >"$results/keyboards.txt"
 echo "keyboards_end_kb $end_kb" >>"$results/keyboards.txt"
 kill "$spray_pid"
 stop_sway
+mv "$results/wayland.txt" "$results/wayland-sway.txt"
+fi
 
+if part desktops; then
 source "$root/tests/e2e/desktop_lib.sh"
+# on_desktop COMMAND...: the command as the compositor's user, on its session bus and its Wayland
+# socket, nothing else of this script's environment.
+on_desktop() {
+  "${as_desktop[@]}" env -i PATH=/usr/bin:/bin DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
+    WAYLAND_DISPLAY="$WAYLAND_DISPLAY" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" "$@"
+}
 for desktop in mutter kwin; do
   echo "the whole program at 1920x1080 (headless $desktop, $runs runs) ..." >&2
   "start_$desktop" 1920 1080 1
   compositor=$(desktop_compositor)
+  monitor=$([ "$desktop" = kwin ] && echo Virtual-0 || echo Meta-0)
   "$dir/bench/wayland_measure" "$dir/app/spray" "$runs" --compositor "$compositor" \
     --reference "$dir/bench/wayland_reference" \
     >"$results/wayland-$desktop.txt" 2>&1 || fail "wayland_measure: $(cat "$results/wayland-$desktop.txt")"
+  # Exec to the first frame a user sees, read from outside (bench/desktop_visible.py): on mutter
+  # one screen cast kept from before the first exec, on KWin its screenshot API polled; the
+  # program and the reference client in turn, in the same compositor.
+  on_desktop /usr/bin/python3 "$root/bench/desktop_visible.py" "$desktop" "$monitor" "$runs" \
+    "$dir/app/spray" "$dir/bench/wayland_reference" >"$results/visible-$desktop.txt" \
+    2>"$results/visible-$desktop.err" || fail "desktop_visible: $(cat "$results/visible-$desktop.err")"
+  # The compositor's memory while the program sprays, natively and (mutter) through its Xwayland.
+  ways=(native)
+  [ "$desktop" = mutter ] && ways+=(xwayland)
+  for way in "${ways[@]}"; do
+    echo "$desktop's memory while the program sprays for 20 s ($way) ..." >&2
+    client=("$dir/app/spray")
+    [ "$way" = native ] ||
+      client=(env -u WAYLAND_DISPLAY DISPLAY="$desktop_display" XAUTHORITY="$desktop_xauthority" "${client[@]}")
+    launch spray on_desktop /usr/bin/python3 "$root/bench/desktop_visible.py" "$desktop" "$monitor" \
+      hold "${client[@]}"
+    wait_for_line "$work/spray.out" '^visible ' 15
+    memory_of "$desktop-$way" "$compositor" "$(awk '$1 == "visible" { print $2 }' "$work/spray.out")"
+  done
   stop_desktop
 done
-mv "$results/wayland.txt" "$results/wayland-sway.txt"
+fi
 
 # The page in a browser: scripts/web.sh's build in the system's headless Chromium (web_bench.mjs).
+if part web; then
 echo "the web page in headless Chromium ..." >&2
 bash "$root/scripts/web.sh" --build >/dev/null
 [ -d "$root/tests/web/node_modules" ] || (cd "$root/tests/web" && npm ci --no-audit --no-fund >&2)
@@ -156,6 +234,7 @@ node "$root/bench/web_bench.mjs" "$root/build/web" 10 3 >"$results/web.txt" 2>&1
 echo "the web page audited: Lighthouse, axe-core, a large picture dropped ..." >&2
 node "$root/bench/web_audit.mjs" "$root/build/web" 3 >"$results/web_audit.txt" 2>&1 ||
   fail "web_audit: $(cat "$results/web_audit.txt")"
+fi
 
 # field FILE NAME FIELD: the FIELD of the benchmark whose name starts with NAME in a JSON result.
 field() {
@@ -192,6 +271,7 @@ echo
 printf '| %-62s | %23s | %-10s | %-6s |\n' figure measured target ""
 printf '|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..64})" "$(printf -- '-%.0s' {1..25})" \
   "$(printf -- '-%.0s' {1..12})" "$(printf -- '-%.0s' {1..8})"
+if part headless; then
 row "AppFrame, no key (headless, no pauses), median of 5" \
   "$(field "$brush" BM_AppFrame/0_median real_time)" ns "<= 150"
 row "AppFrame, Right held, median of 5" "$(field "$brush" BM_AppFrame/1_median real_time)" ns "<= 150"
@@ -216,6 +296,8 @@ row "refusing a 1 GiB inflate bomb (zeros; runs): peak memory" "$(cost bomb 5)" 
 row "the same: exec to exit" "$(cost bomb 3)" s "<= 0.2"
 row "20 s time-lapse of a 5-minute session: size" "$timelapse_mb" MB "<= 3"
 row "the same: made in (exec to exit)" "$timelapse_s" s "<= 5"
+fi
+if part x11; then
 for size in 640x480 1920x1080; do
   p=$results/present-$size.json
   row "Present $size, device: median" "$(field "$p" BM_Present/device/ median_us)" us "<= 60"
@@ -239,9 +321,9 @@ row "Present 1366x768 --fit: CPU per frame" "$(field "$p" BM_Present/device-fit/
 for config in 1920x1080:none 1920x1080:openbox 3840x2160:none 3840x2160:openbox; do
   c=${config/:/-} size=${config%:*} wm=${config#*:}
   at="spray $size, $([ "$wm" = none ] && echo "no window manager" || echo openbox)"
-  first_target=- full_hd_target=-
+  first_target=- full_hd_target=- cpu_target="<= 3" rss_target=-
   [ "$c" = 1920x1080-openbox ] && first_target="<= 90"
-  [ "$size" = 1920x1080 ] && full_hd_target="<= 14.3"
+  [ "$size" = 1920x1080 ] && full_hd_target="<= 14.3" cpu_target="<= 0.7" rss_target="<= 14"
   row "$at: exec to first frame" "$(program "$c" first_frame_ms)" ms "$first_target" \
     "$(range "$c" first_frame_ms)"
   row "$at: minimal X11 program, full screen: the same" \
@@ -259,16 +341,15 @@ for config in 1920x1080:none 1920x1080:openbox 3840x2160:none 3840x2160:openbox;
     "$(range "$c" period_ms)"
   row "$at: frame period, no key: p99" "$(program "$c" period_p99_ms)" ms - \
     "$(range "$c" period_p99_ms)"
-  row "$at: CPU while spraying, of one core" "$(program "$c" cpu_percent)" % "<= 3" \
+  row "$at: CPU while spraying, of one core" "$(program "$c" cpu_percent)" % "$cpu_target" \
     "$(range "$c" cpu_percent)"
   row "$at: X server CPU meanwhile" "$(program "$c" xserver_percent)" % - \
     "$(range "$c" xserver_percent)"
-  row "$at: peak resident memory (VmHWM)" "$(program "$c" vmhwm_mb)" MB \
-    "$([ "$size" = 1920x1080 ] && echo "<= 25" || echo -)" \
+  row "$at: peak resident memory (VmHWM)" "$(program "$c" vmhwm_mb)" MB "$rss_target" \
     "$(range "$c" vmhwm_mb)"
   [ "$size" = 1920x1080 ] || continue
   row "$at: key to picture, median of all presses ($((keys * runs)))" \
-    "$(program "$c" key_all_median_ms)" ms "<= 9"
+    "$(program "$c" key_all_median_ms)" ms "<= 6.5"
   row "$at: key to picture, median of one run's $keys presses" "$(program "$c" key_median_ms)" ms \
     - "$(range "$c" key_median_ms)"
   row "$at: key to picture, p90 of all presses" "$(program "$c" key_all_p90_ms)" ms -
@@ -286,6 +367,7 @@ for config in 1920x1080:none 1920x1080:openbox 3840x2160:none 3840x2160:openbox;
   row "$at: exits that left a window or a changed screen" "$(program "$c" exit_left_behind)" "" \
     "<= 0"
 done
+fi
 # wayland NAME [min|median|max]: a figure of the whole program on Wayland (on sway, or on the
 # compositor in $on).
 wayland() {
@@ -293,41 +375,71 @@ wayland() {
     print (which == "min" ? $2 : which == "median" ? $3 : $4) }' "$results/wayland-${on:-sway}.txt"
 }
 reference() { on=$1 wayland reference_compositor_percent; }
-on=sway
-at="spray on Wayland"
-row "$at 1920x1080: exec to first frame (median)" "$(wayland first_frame_ms)" ms "<= 150"
-# visible N: the median of column N of the first-visible-frame runs (2: spray, 3: reference).
-visible() { awk -v n="$1" '{ print $n }' "$results/visible-sway.txt" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-row "$at 1920x1080: exec to first visible frame (median)" "$(visible 2)" ms -
-row "$at: the reference client's first visible frame (median)" "$(visible 3)" ms -
-row "$at: first visible frame / the reference client's" \
-  "$(awk -v a="$(visible 2)" -v b="$(visible 3)" 'BEGIN { printf "%.2f", a / b }')" x "<= 2"
-row "$at: frame period, no key: median" "$(wayland period_ms)" ms "<= 14.5"
-row "$at: frame period, no key: p99 (largest)" "$(wayland period_p99_ms max)" ms -
-row "$at: CPU while spraying, of one core (median)" "$(wayland cpu_percent)" % "<= 5"
-row "$at: compositor CPU meanwhile (median)" "$(wayland compositor_percent)" % -
+# visible N: the median of column N of the first-visible-frame runs on $on (2: spray, 3: the
+# reference client).
+visible() {
+  awk -v n="$1" '$1 == "visible_ms" { print $n }' "$results/visible-$on.txt" | sort -n |
+    awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+}
+# visible_rows HOW TARGET: exec to the first visible frame on $on, read as HOW says, beside the
+# reference client's; TARGET for their ratio.
+visible_rows() {
+  row "$at 1920x1080: exec to first visible frame (median, $1)" "$(visible 2)" ms -
+  row "$at: the reference client's first visible frame (median)" "$(visible 3)" ms -
+  row "$at: first visible frame / the reference client's" \
+    "$(awk -v a="$(visible 2)" -v b="$(visible 3)" 'BEGIN { printf "%.2f", a / b }')" x "$2"
+}
 reference_rows() {
   [ -n "$(reference "$on")" ] || return 0
   row "$on: compositor CPU with the reference client instead" "$(reference "$on")" % -
-  row "$on: compositor CPU, spray / reference client" \
-    "$(awk -v a="$(wayland compositor_percent)" -v b="$(reference "$on")" \
-      'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')" "x" "<= 1.5"
+  row "$on: compositor CPU, spray / reference client (median)" \
+    "$(wayland compositor_ratio)" "x" "<= 1.2"
 }
+# memory_row NAME WHAT: the compositor's memory growth over 20 s of spraying (memory_of).
+memory_row() {
+  local m=$results/memory-$1.txt
+  row "$2: compositor RssAnon, 20 s spraying: growth" \
+    "$(awk '$1 == "grown_mb" { print $2 }' "$m")" MB "<= 50" \
+    "$(awk '{ v[$1] = $2 } END { printf "+%d (%d to %d)", v["grown_mb"], v["start_mb"], v["most_mb"] }' "$m")"
+}
+if part wayland; then
+on=sway
+at="spray on Wayland"
+row "$at 1920x1080: exec to first frame (median)" "$(wayland first_frame_ms)" ms "<= 150"
+visible_rows "grim" "<= 2"
+row "$at: frame period, no key: median" "$(wayland period_ms)" ms "<= 14.5"
+row "$at: frame period, no key: p99 (largest)" "$(wayland period_p99_ms max)" ms -
+row "$at: CPU while spraying, of one core (median)" "$(wayland cpu_percent)" % "<= 0.5"
+row "$at: compositor CPU meanwhile (median)" "$(wayland compositor_percent)" % -
 reference_rows
+memory_row sway "$at 1920x1080"
 row "$at: peak resident memory (largest)" "$(wayland vmhwm_mb max)" MB "<= 32"
 row "$at: anonymous + shared memory (largest)" "$(wayland private_mb max)" MB "<= 12"
 row "$at: threads" "$(wayland threads max)" "" -
 keyboards() { awk -v name="$1" '$1 == name { print $2 }' "$results/keyboards.txt"; }
 row "$at 640x480: heap growth over 200 new keyboards" \
   "$(($(keyboards keyboards_end_kb) - $(keyboards keyboards_start_kb)))" KB "<= 2048"
+fi
+if part desktops; then
 for on in mutter kwin; do
   at="spray on $on"
   row "$at 1920x1080: exec to first frame (median)" "$(wayland first_frame_ms)" ms -
+  if [ "$on" = mutter ]; then
+    visible_rows "screen cast" -
+  else
+    visible_rows "polled" -
+    row "$at: the poll's resolution: one ScreenShot2 capture (median)" \
+      "$(awk '$1 == "poll_ms" { print $2 }' "$results/visible-kwin.txt")" ms -
+  fi
   row "$at: CPU while spraying, of one core (median)" "$(wayland cpu_percent)" % "<= 5"
   row "$at: compositor CPU meanwhile (median)" "$(wayland compositor_percent)" % -
   reference_rows
+  memory_row "$on-native" "$at"
+  [ "$on" = kwin ] || memory_row "$on-xwayland" "$at's Xwayland"
 done
+fi
 # The page in a browser.
+if part web; then
 web() { awk -v name="$1" '$1 == name { print $2 }' "$results/web.txt"; }
 row "web page: load to first frame, localhost, median of 10" "$(web first_frame_median_ms)" ms "<= 100"
 row "web page: load to first frame, first load, fresh profile" "$(web first_frame_cold_ms)" ms -
@@ -357,8 +469,9 @@ for form in mobile desktop; do
 done
 row "web page: axe-core violations, best practices too, 5 states" "$(audit axe_violations)" "" "<= 0"
 row "web page: longest main-thread task, 50 MB picture dropped" "$(audit drop_longest_task_ms)" ms "<= 50"
+fi
 echo
 echo "$(nproc) CPUs: $(lscpu | sed -n 's/^Model name: *//p' | head -n1)."
-echo "$(chromium --version 2>/dev/null | head -n1), emscripten $(emcc --version | sed -n '1s/.* \([0-9][0-9.]*\).*/\1/p')."
+part web && echo "$(chromium --version 2>/dev/null | head -n1), emscripten $(emcc --version | sed -n '1s/.* \([0-9][0-9.]*\).*/\1/p')."
 echo "Raw results: $results"
 [ "$failed" -eq 0 ] || echo "$failed figure(s) missed their target."

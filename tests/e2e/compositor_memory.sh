@@ -15,8 +15,6 @@ esac
 # Natively on Wayland leaks are told apart only with whole stacks (wayland_exit.sh looks for them).
 [ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
 
-rss_anon_kb() { awk '/^RssAnon:/ { print $2 }' "/proc/$1/status"; }
-
 case $desktop in
   sway)
     spray_on_sway 1920 1080
@@ -40,16 +38,7 @@ case $desktop in
   *) fail "unknown desktop $desktop" ;;
 esac
 [ -n "$compositor" ] || fail "no compositor process"
-kill -0 "$spray_pid" 2>/dev/null || fail "spray ended: $(cat "$work/spray.err")"
-start_kb=$(rss_anon_kb "$compositor")
-most_kb=$start_kb
-for _ in $(seq 20); do
-  sleep 1
-  kill -0 "$spray_pid" 2>/dev/null || fail "spray ended while spraying: $(cat "$work/spray.err")"
-  now_kb=$(rss_anon_kb "$compositor") || fail "the compositor ended while the toy sprayed"
-  [ "$now_kb" -le "$most_kb" ] || most_kb=$now_kb
-done
-grown_mb=$(((most_kb - start_kb) / 1024))
+compositor_growth "$compositor" "$spray_pid" 20
 echo "$desktop: the compositor's RssAnon $((start_kb / 1024)) MB at the start, at most $((most_kb / 1024)) MB over 20 s (+$grown_mb MB)"
 [ "$grown_mb" -le 50 ] || fail "$desktop: the compositor's memory grew by $grown_mb MB in 20 s of spraying"
 kill -TERM "$spray_pid"

@@ -137,7 +137,7 @@ stop_desktop() {
   local group=${kwin_pid:-$mutter_pid}
   kill -- "-$group" 2>/dev/null || true
   wait "$group" 2>/dev/null || true
-  exec 7>&- 2>/dev/null || true
+  exec 7>&- # the input helper's pipe (closing it when it is not open is no error)
   rm -f "$work/input.fifo"
   kwin_pid= mutter_pid=
 }

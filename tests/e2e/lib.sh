@@ -348,6 +348,26 @@ wait_exit() {
   wait "$1" || exit_status=$?
 }
 
+# rss_anon_kb PID: the process's anonymous resident memory (RssAnon) in kB.
+rss_anon_kb() { awk '/^RssAnon:/ { print $2 }' "/proc/$1/status"; }
+
+# compositor_growth COMPOSITOR PID SECONDS: the compositor's RssAnon now and each second for that
+# many seconds while the client PID (launched as "spray") runs; sets start_kb, most_kb (the
+# largest reading) and grown_mb (their difference, whole MB). Fails when either one ends.
+compositor_growth() {
+  local compositor=$1 pid=$2 now_kb i
+  kill -0 "$pid" 2>/dev/null || fail "spray ended: $(cat "$work/spray.err" 2>/dev/null)"
+  start_kb=$(rss_anon_kb "$compositor") || fail "no compositor process $compositor"
+  most_kb=$start_kb
+  for i in $(seq "$3"); do
+    sleep 1
+    kill -0 "$pid" 2>/dev/null || fail "spray ended while spraying: $(cat "$work/spray.err" 2>/dev/null)"
+    now_kb=$(rss_anon_kb "$compositor") || fail "the compositor ended while the toy sprayed"
+    [ "$now_kb" -le "$most_kb" ] || most_kb=$now_kb
+  done
+  grown_mb=$(((most_kb - start_kb) / 1024))
+}
+
 # screenshot NAME: the whole screen as $work/NAME.ppm (kept as a PNG in $E2E_KEEP when set).
 screenshot() {
   xwd -root -silent | convert xwd:- "ppm:$work/$1.ppm"
