@@ -107,6 +107,42 @@ TEST(RecordingText, RefusesTooLargeATextWhateverElseIsWrongWithIt) {
 
 class RecordingFileTest : public TemporaryFolderTest {};
 
+// Sizes in refusals read as printf's "%.1f" would write them (ties to the even tenth), at and
+// around each place where the rounding turns.
+TEST(RecordingText, SizesReadAsTheyWouldPrinted) {
+  constexpr long long kMiB = 1ll << 20, kGiB = 1ll << 30;
+  const long long sizes[] = {1,
+                             kMiB / 20,
+                             kMiB / 20 + 1,
+                             kMiB - 1,
+                             kMiB,
+                             kMiB + 1,
+                             kMiB * 5 / 4,
+                             kMiB * 5 / 4 + 1,
+                             kMiB * 7 / 4,
+                             64 * kMiB,
+                             64 * kMiB + 1,
+                             kGiB - 1,
+                             kGiB,
+                             kGiB + 1,
+                             kGiB * 5 / 4,
+                             kGiB * 3 / 4 + kGiB,
+                             kGiB * 39 / 4,
+                             2 * kGiB - 1,
+                             5 * kGiB / 2 - 1,
+                             1ll << 40};
+  for (const long long bytes : sizes) {
+    char printed[32];
+    if (bytes >= kGiB)
+      std::snprintf(printed, sizeof printed, "%.1f GiB", static_cast<double>(bytes) / kGiB);
+    else if (bytes % kMiB == 0)
+      std::snprintf(printed, sizeof printed, "%lld MiB", bytes / kMiB);
+    else
+      std::snprintf(printed, sizeof printed, "%.1f MiB", static_cast<double>(bytes) / kMiB);
+    EXPECT_EQ(record::SizeText(bytes), printed) << bytes << " bytes";
+  }
+}
+
 TEST_F(RecordingFileTest, OtherProgramsReadTheFileWithoutAWarning) {
   const std::string path = folder_ + "/picture.png";
   bad_recordings::WritePicture(path, bad_recordings::kGoodText);

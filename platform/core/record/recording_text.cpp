@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <utility>
 
 namespace platform::record {
@@ -170,15 +169,28 @@ bool ReadRecordingText(std::string_view text, KeyRecording& recording, std::stri
   return reader.Finish(why);
 }
 
+namespace {
+
+// `bytes` in tenths of 2^shift bytes: rounded to the nearest tenth, a tie to the even one (as
+// printf's "%.1f" rounds). Written by hand: printf would bring its whole floating-point
+// formatting into the web page's program for this one line.
+std::string InTenths(long long bytes, int shift, const char* unit) {
+  const long long mask = (1ll << shift) - 1;
+  long long whole = bytes >> shift;
+  const long long scaled = (bytes & mask) * 10;
+  long long tenth = scaled >> shift;
+  const long long left = scaled & mask, half = 1ll << (shift - 1);
+  if (left > half || (left == half && tenth % 2 == 1)) ++tenth;
+  if (tenth == 10) ++whole, tenth = 0;
+  return std::to_string(whole) + "." + static_cast<char>('0' + tenth) + " " + unit;
+}
+
+}  // namespace
+
 std::string SizeText(long long bytes) {
-  char text[32];
-  if (bytes >= (1ll << 30))
-    std::snprintf(text, sizeof text, "%.1f GiB", static_cast<double>(bytes) / (1ll << 30));
-  else if (bytes % (1ll << 20) == 0)
-    std::snprintf(text, sizeof text, "%lld MiB", bytes >> 20);
-  else
-    std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1ll << 20));
-  return text;
+  if (bytes >= (1ll << 30)) return InTenths(bytes, 30, "GiB");
+  if (bytes % (1ll << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  return InTenths(bytes, 20, "MiB");
 }
 
 }  // namespace platform::record
