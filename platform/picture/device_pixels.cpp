@@ -111,8 +111,10 @@ DeviceBuffer WindowOnOutput(int logicalWidth, int logicalHeight, const OutputPix
 
 DeviceBuffer WindowAtScale(int logicalWidth, int logicalHeight, int scale120) {
   if (logicalWidth <= 0 || logicalHeight <= 0 || scale120 <= 0) return DeviceBuffer{};
-  return AtScale(logicalWidth, logicalHeight, ScaledRounded(logicalWidth, scale120, 120),
-                 ScaledRounded(logicalHeight, scale120, 120), scale120, 120);
+  // Never less than a pixel, whatever the scale.
+  return AtScale(logicalWidth, logicalHeight,
+                 std::max(1, ScaledRounded(logicalWidth, scale120, 120)),
+                 std::max(1, ScaledRounded(logicalHeight, scale120, 120)), scale120, 120);
 }
 
 namespace {
