@@ -219,65 +219,31 @@ TEST(DevicePixels, WindowAtScaleIsTheSizeTimesThePreferredScale) {
 // placed and sized in logical pixels, is shown pixel for pixel.
 TEST(DevicePixels, AreaAroundThePictureFallsOnWholePixels) {
   using picture::Rect;
+  struct Window {
+    int width, height, scale120;  // logical pixels, the preferred scale
+  };
   const struct {
     const char* what;
-    int logicalWidth, logicalHeight, scale120;
+    Window window;
     Rect picture, device, logical;
   } cases[] = {
-      {"doubled at scale 1",
-       1920,
-       1080,
-       120,
-       {320, 60, 1280, 960},
-       {320, 60, 1280, 960},
-       {320, 60, 1280, 960}},
-      {"at scale 2",
-       960,
-       540,
-       240,
-       {320, 60, 1280, 960},
-       {320, 60, 1280, 960},
-       {160, 30, 640, 480}},
-      {"at scale 1.5: even logical pixels",
-       1280,
-       720,
-       180,
-       {320, 60, 1280, 960},
-       {318, 60, 1284, 960},
-       {212, 40, 856, 640}},
-      {"at scale 1.25: every fourth",
-       1536,
-       864,
-       150,
-       {320, 60, 1280, 960},
-       {320, 60, 1280, 960},
-       {256, 48, 1024, 768}},
-      {"a fit as high as the window",
-       1280,
-       720,
-       180,
-       {240, 0, 1440, 1080},
-       {240, 0, 1440, 1080},
-       {160, 0, 960, 720}},
-      {"to the window's rounded edge",
-       1097,
-       617,
-       210,
-       {0, 0, 1920, 1080},
-       {0, 0, 1920, 1080},
-       {0, 0, 1097, 617}},
-      {"no picture yet: the least there is",
-       1280,
-       720,
-       180,
-       {0, 0, 1, 1},
-       {0, 0, 3, 3},
-       {0, 0, 2, 2}},
+      // Doubled at whole scales: exactly the picture.
+      {"1", {1920, 1080, 120}, {320, 60, 1280, 960}, {320, 60, 1280, 960}, {320, 60, 1280, 960}},
+      {"2", {960, 540, 240}, {320, 60, 1280, 960}, {320, 60, 1280, 960}, {160, 30, 640, 480}},
+      // Only even logical offsets fall on device pixels at 1.5, every fourth at 1.25.
+      {"1.5", {1280, 720, 180}, {320, 60, 1280, 960}, {318, 60, 1284, 960}, {212, 40, 856, 640}},
+      {"1.25", {1536, 864, 150}, {320, 60, 1280, 960}, {320, 60, 1280, 960}, {256, 48, 1024, 768}},
+      {"fit", {1280, 720, 180}, {240, 0, 1440, 1080}, {240, 0, 1440, 1080}, {160, 0, 960, 720}},
+      // The window's edge, 1097 x 617 at 1.75 rounded, is an edge though it falls between.
+      {"edge", {1097, 617, 210}, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, {0, 0, 1097, 617}},
+      // No picture yet: the least there is.
+      {"least", {1280, 720, 180}, {0, 0, 1, 1}, {0, 0, 3, 3}, {0, 0, 2, 2}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto buffer = picture::WindowAtScale(c.logicalWidth, c.logicalHeight, c.scale120);
-    const auto area = picture::AreaAround(c.picture, c.logicalWidth, c.logicalHeight, buffer);
+    const Window& w = c.window;
+    const auto buffer = picture::WindowAtScale(w.width, w.height, w.scale120);
+    const auto area = picture::AreaAround(c.picture, w.width, w.height, buffer);
     EXPECT_EQ(area.device, c.device);
     EXPECT_EQ(area.logical, c.logical);
   }
