@@ -8,6 +8,20 @@
 namespace desktop_device {
 namespace {
 
+picture::Presenter& ScaledPresenter() {
+  const platform::DeviceSettings& settings = platform::CurrentDeviceSettings();
+  picture::Presenter& presenter = State().presenter;
+  presenter.ScaleAs(settings.scaling, settings.factor);
+  return presenter;
+}
+
+// The window's picture memory, for the picture as the presenter lays it out next.
+const void* PictureMemoryOf(std::uintptr_t window, picture::PixelMemory& memory, std::string& why) {
+  auto& s = State();
+  s.system->SetPictureShape(ScaledPresenter().Shape());
+  return s.system->PictureMemory(window, memory, why);
+}
+
 // The presented window's picture memory, for the presenter.
 class WindowOutput final : public picture::Output {
  public:
@@ -17,7 +31,7 @@ class WindowOutput final : public picture::Output {
     auto& s = State();
     if (window_ == 0 || s.system == nullptr) return false;
     std::string why;
-    const void* made = s.system->PictureMemory(window_, memory, why);
+    const void* made = PictureMemoryOf(window_, memory, why);
     if (made == nullptr) return false;
     fresh = made != s.drawnInto;
     s.drawnInto = made;
@@ -32,13 +46,6 @@ class WindowOutput final : public picture::Output {
   std::uintptr_t window_;
 };
 
-picture::Presenter& ScaledPresenter() {
-  const platform::DeviceSettings& settings = platform::CurrentDeviceSettings();
-  picture::Presenter& presenter = State().presenter;
-  presenter.ScaleAs(settings.scaling, settings.factor);
-  return presenter;
-}
-
 }  // namespace
 
 void DropPictureMemory() {
@@ -51,7 +58,7 @@ void DropPictureMemory() {
 bool MakePictureMemory(std::uintptr_t window, std::string& why) {
   DropPictureMemory();
   picture::PixelMemory memory;
-  return State().system->PictureMemory(window, memory, why) != nullptr;
+  return PictureMemoryOf(window, memory, why) != nullptr;
 }
 
 void RedrawAll() {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "picture_layout.h"
 #include "pixel_memory.h"
 
 namespace desktop_device {
@@ -134,6 +135,10 @@ class WindowSystem {
 
   // --- The picture.
 
+  // What the presented window's picture is and how it is enlarged, told before its memory is asked
+  // for: a window system whose memory holds only the part of the window the picture covers
+  // (PixelMemory::held) lays the picture out as the presenter does.
+  virtual void SetPictureShape(const picture::PictureShape& /*shape*/) {}
   // The memory the window's picture is drawn into, ready to be written, with its pixel layout:
   // made on first need and when the window's size changes, else the same as before. Returns what
   // identifies that memory (another value: other memory, all of whose pixels are unknown); null,

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <numeric>
 
 namespace picture {
 
@@ -17,10 +18,25 @@ DeviceBuffer DeviceBufferFor(int logicalWidth, int logicalHeight, int pixelWidth
     buffer.bufferScale = ratio;
   else
     buffer.needsViewport = true;
+  const int common = std::gcd(pixelWidth, logicalWidth);
+  buffer.scaleNumerator = pixelWidth / common;
+  buffer.scaleDenominator = logicalWidth / common;
   return buffer;
 }
 
 namespace {
+
+// The buffer's size at this scale, with the scale as it is rather than as the rounded size tells.
+DeviceBuffer AtScale(int logicalWidth, int logicalHeight, int pixelWidth, int pixelHeight,
+                     long long numerator, long long denominator) {
+  DeviceBuffer buffer = DeviceBufferFor(logicalWidth, logicalHeight, pixelWidth, pixelHeight);
+  if (buffer.width > 0 && numerator > 0 && denominator > 0) {
+    const long long common = std::gcd(numerator, denominator);
+    buffer.scaleNumerator = static_cast<int>(numerator / common);
+    buffer.scaleDenominator = static_cast<int>(denominator / common);
+  }
+  return buffer;
+}
 
 // a * b / c rounded half away from zero, for positive numbers.
 int ScaledRounded(long long a, long long b, long long c) {
@@ -87,9 +103,69 @@ DeviceBuffer WindowOnOutput(int logicalWidth, int logicalHeight, const OutputPix
     return DeviceBufferFor(logicalWidth, logicalHeight, logicalWidth * whole,
                            logicalHeight * whole);
   const Scale scale = OutputScale(Layout(output));
-  return DeviceBufferFor(logicalWidth, logicalHeight,
-                         ScaledRounded(logicalWidth, scale.numerator, scale.denominator),
-                         ScaledRounded(logicalHeight, scale.numerator, scale.denominator));
+  return AtScale(logicalWidth, logicalHeight,
+                 ScaledRounded(logicalWidth, scale.numerator, scale.denominator),
+                 ScaledRounded(logicalHeight, scale.numerator, scale.denominator), scale.numerator,
+                 scale.denominator);
+}
+
+DeviceBuffer WindowAtScale(int logicalWidth, int logicalHeight, int scale120) {
+  if (logicalWidth <= 0 || logicalHeight <= 0 || scale120 <= 0) return DeviceBuffer{};
+  // Never less than a pixel, whatever the scale.
+  return AtScale(logicalWidth, logicalHeight,
+                 std::max(1, ScaledRounded(logicalWidth, scale120, 120)),
+                 std::max(1, ScaledRounded(logicalHeight, scale120, 120)), scale120, 120);
+}
+
+namespace {
+
+// One axis of AreaAround: device pixels [from, to) of a window `logical` logical and `device`
+// device pixels long, at `numerator` / `denominator` device pixels per logical pixel.
+struct Span {
+  int logical0 = 0, logical1 = 0, device0 = 0, device1 = 0;
+};
+Span SpanAround(int from, int to, int logical, int device, long long numerator,
+                long long denominator) {
+  // Logical offset l falls on device pixel l * numerator / denominator exactly when l is a
+  // multiple of `step`.
+  const long long step = denominator / std::gcd(numerator, denominator);
+  const long long first = static_cast<long long>(from) * denominator / numerator / step * step;
+  const long long past = static_cast<long long>(to) * denominator;
+  long long last = (past + numerator - 1) / numerator;
+  last = (last + step - 1) / step * step;
+  Span span;
+  span.logical0 = static_cast<int>(std::min<long long>(first, logical));
+  span.device0 = static_cast<int>(span.logical0 * numerator / denominator);
+  if (last >= logical) {
+    span.logical1 = logical;
+    span.device1 = device;
+  } else {
+    span.logical1 = static_cast<int>(last);
+    span.device1 = static_cast<int>(last * numerator / denominator);
+  }
+  if (span.device0 > span.device1) span.device0 = span.device1;
+  return span;
+}
+
+}  // namespace
+
+HeldArea AreaAround(const Rect& picture, int logicalWidth, int logicalHeight,
+                    const DeviceBuffer& buffer) {
+  if (logicalWidth <= 0 || logicalHeight <= 0 || buffer.width <= 0 || buffer.height <= 0 ||
+      buffer.scaleNumerator <= 0 || buffer.scaleDenominator <= 0)
+    return HeldArea{};
+  const int x0 = std::clamp(picture.x, 0, buffer.width);
+  const int y0 = std::clamp(picture.y, 0, buffer.height);
+  const int x1 = std::clamp(picture.x + std::max(picture.w, 1), x0, buffer.width);
+  const int y1 = std::clamp(picture.y + std::max(picture.h, 1), y0, buffer.height);
+  const Span across = SpanAround(x0, x1, logicalWidth, buffer.width, buffer.scaleNumerator,
+                                 buffer.scaleDenominator);
+  const Span down = SpanAround(y0, y1, logicalHeight, buffer.height, buffer.scaleNumerator,
+                               buffer.scaleDenominator);
+  return HeldArea{Rect{across.device0, down.device0, across.device1 - across.device0,
+                       down.device1 - down.device0},
+                  Rect{across.logical0, down.logical0, across.logical1 - across.logical0,
+                       down.logical1 - down.logical0}};
 }
 
 LogicalSize FullScreenOnOutput(int logicalWidth, int logicalHeight, const OutputPixels& output) {

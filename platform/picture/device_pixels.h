@@ -16,6 +16,8 @@
 // window is on (WindowOnOutput), every time it draws.
 #pragma once
 
+#include "pixel_memory.h"
+
 namespace picture {
 
 struct DeviceBuffer {
@@ -24,6 +26,9 @@ struct DeviceBuffer {
   // The buffer is not the logical size times bufferScale: only a viewport, from the buffer to the
   // logical size, shows it at the window's size.
   bool needsViewport = false;
+  // Device pixels per logical pixel, as the compositor draws the window: a fraction in lowest
+  // terms.
+  int scaleNumerator = 1, scaleDenominator = 1;
 };
 
 // An output as the compositor describes it: its current mode in device pixels (turned as the
@@ -51,6 +56,23 @@ DeviceBuffer DeviceBufferFor(int logicalWidth, int logicalHeight, int pixelWidth
 // scale.
 DeviceBuffer WindowOnOutput(int logicalWidth, int logicalHeight, const OutputPixels& output,
                             bool viewports);
+
+// The buffer for a window of logicalWidth x logicalHeight on an output whose scale the compositor
+// tells in 120ths (the fractional-scale protocol's preferred scale): the size times the scale,
+// rounded half away from zero, as that protocol asks.
+DeviceBuffer WindowAtScale(int logicalWidth, int logicalHeight, int scale120);
+
+// The part of a window's buffer that holds the picture where the picture has a surface of its own
+// over the window's black backdrop: the smallest rectangle around `picture` (in the buffer's
+// pixels) whose edges are whole logical pixels that fall on whole device pixels at the buffer's
+// scale (or the window's own edges), so that the picture's surface, placed and sized in logical
+// pixels, shows its buffer pixel for pixel. `device` in the buffer's pixels, `logical` in the
+// window's; both empty when the window has no size.
+struct HeldArea {
+  Rect device, logical;
+};
+HeldArea AreaAround(const Rect& picture, int logicalWidth, int logicalHeight,
+                    const DeviceBuffer& buffer);
 
 // The logical size a full-screen window of logicalWidth x logicalHeight is shown at on that
 // output: its own, but no larger than the output's logical size (as WindowOnOutput takes it),

@@ -25,6 +25,20 @@ PictureLayout FitPicture(int pictureWidth, int pictureHeight, int outputWidth, i
                          platform::PictureScaling scaling = platform::PictureScaling::kLargestWhole,
                          int factor = 1);
 
+// The picture a window shows and how it is enlarged: what a window system that holds only the
+// part of the window the picture covers (wayland/) lays out as the presenter does.
+struct PictureShape {
+  int width = 0, height = 0;
+  platform::PictureScaling scaling = platform::PictureScaling::kLargestWhole;
+  int factor = 1;
+  friend bool operator==(const PictureShape&, const PictureShape&) = default;
+};
+
+inline PictureLayout FitPicture(const PictureShape& shape, int outputWidth, int outputHeight) {
+  return FitPicture(shape.width, shape.height, outputWidth, outputHeight, shape.scaling,
+                    shape.factor);
+}
+
 // Room a window's frame and title bar need around its inside, as window managers commonly draw.
 constexpr int kFrameRoomX = 32, kFrameRoomY = 64;
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -9,20 +10,33 @@
 
 namespace picture {
 
-// Rows `pitch` bytes apart of `width` pixel values, 2, 3 or 4 bytes each, laid out as `channels`
-// say (a window's surface, an X image, a Wayland buffer).
+// A rectangle of output pixels.
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// The picture memory of a window of `width` x `height` pixel values, 2, 3 or 4 bytes each, laid
+// out as `channels` say (a window's surface, an X image, a Wayland buffer). Usually the memory
+// holds all of the window; it can hold only the part `held` names (a Wayland window whose black
+// bars are its own surface's backdrop), whose top-left pixel is then at `pixels`. Rows are `pitch`
+// bytes apart.
 struct PixelMemory {
   std::uint8_t* pixels = nullptr;
   int pitch = 0;
   int width = 0, height = 0;
   int bytesPerPixel = 4;
   ChannelMasks channels{0, 0, 0};
-};
+  Rect held{};  // empty: all of the window
 
-// A rectangle of output pixels.
-struct Rect {
-  int x = 0, y = 0, w = 0, h = 0;
-  friend bool operator==(const Rect&, const Rect&) = default;
+  // The window's pixels the memory holds.
+  Rect Held() const { return held.w > 0 && held.h > 0 ? held : Rect{0, 0, width, height}; }
+  // The memory of the window's pixel x, y, which Held() holds.
+  std::uint8_t* At(int x, int y) const {
+    const Rect h = Held();
+    return pixels + static_cast<std::ptrdiff_t>(y - h.y) * pitch +
+           static_cast<std::ptrdiff_t>(x - h.x) * bytesPerPixel;
+  }
 };
 
 // Writes one pixel value, as PixelValue gives it, in the machine's byte order.

@@ -53,8 +53,7 @@ void Presenter::LayOut(const PixelMemory& memory) {
   Enlargement& t = tables_;
   t.pictureWidth = shown_.Width();
   t.pictureHeight = shown_.Height();
-  t.layout =
-      FitPicture(t.pictureWidth, t.pictureHeight, memory.width, memory.height, scaling_, factor_);
+  t.layout = FitPicture(Shape(), memory.width, memory.height);
   t.sourceColumn.resize(static_cast<std::size_t>(t.layout.width));
   t.sourceRow.resize(static_cast<std::size_t>(t.layout.height));
   for (int c = 0; c < t.layout.width; ++c)
@@ -98,8 +97,7 @@ Rect Presenter::Draw(PixelMemory& memory, const Box& box) const {
   if (ox0 >= ox1 || oy0 >= oy1) return Rect{};
   const int bytesPerPixel = memory.bytesPerPixel;
   const std::size_t rowBytes = static_cast<std::size_t>(ox1 - ox0) * bytesPerPixel;
-  std::uint8_t* origin = memory.pixels + static_cast<std::ptrdiff_t>(l.y) * memory.pitch +
-                         static_cast<std::ptrdiff_t>(l.x + ox0) * bytesPerPixel;
+  std::uint8_t* origin = memory.At(l.x + ox0, l.y);
   for (int oy = oy0; oy < oy1; ++oy) {
     std::uint8_t* out = origin + static_cast<std::ptrdiff_t>(oy) * memory.pitch;
     const int sy = t.sourceRow[oy];
@@ -125,21 +123,24 @@ Rect Presenter::Draw(PixelMemory& memory, const Box& box) const {
 
 namespace {
 
-// Black is 0 in every true-colour layout but for the opaque bits (PixelValue).
-void FillBlack(PixelMemory& memory, const Rect& r) {
-  if (r.w <= 0 || r.h <= 0) return;
+// Black is 0 in every true-colour layout but for the opaque bits (PixelValue). Only the part of
+// the rectangle the memory holds.
+void FillBlack(PixelMemory& memory, const Rect& area) {
+  const Rect held = memory.Held();
+  const int x0 = std::max(area.x, held.x), x1 = std::min(area.x + area.w, held.x + held.w);
+  const int y0 = std::max(area.y, held.y), y1 = std::min(area.y + area.h, held.y + held.h);
+  if (x0 >= x1 || y0 >= y1) return;
   const std::uint32_t black = PixelValue(memory.channels, 0, 0, 0);
   const int bytesPerPixel = memory.bytesPerPixel;
-  const std::size_t bytes = static_cast<std::size_t>(r.w) * bytesPerPixel;
-  for (int y = r.y; y < r.y + r.h; ++y) {
-    std::uint8_t* row = memory.pixels + static_cast<std::ptrdiff_t>(y) * memory.pitch +
-                        static_cast<std::ptrdiff_t>(r.x) * bytesPerPixel;
+  const std::size_t bytes = static_cast<std::size_t>(x1 - x0) * bytesPerPixel;
+  for (int y = y0; y < y1; ++y) {
+    std::uint8_t* row = memory.At(x0, y);
     if (black == 0) {
       std::memset(row, 0, bytes);
-    } else if (y > r.y) {  // the row above is black already
+    } else if (y > y0) {  // the row above is black already
       std::memcpy(row, row - memory.pitch, bytes);
     } else {
-      for (int x = 0; x < r.w; ++x) PutPixel(row + x * bytesPerPixel, black, bytesPerPixel);
+      for (int x = 0; x < x1 - x0; ++x) PutPixel(row + x * bytesPerPixel, black, bytesPerPixel);
     }
   }
 }

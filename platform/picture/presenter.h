@@ -62,6 +62,10 @@ class Presenter {
   void ForgetMemory();
 
   const ShownPicture& Shown() const { return shown_; }
+  // The picture and its enlargement, as the next frame lays it out.
+  PictureShape Shape() const {
+    return PictureShape{shown_.Width(), shown_.Height(), scaling_, factor_};
+  }
   // The box of picture pixels whose index the last frame changed; empty when none did (or the
   // frame was ignored).
   const Box& LastChange() const { return lastChange_; }

@@ -52,8 +52,7 @@ Rect DrawSharp(PixelMemory& memory, const ShownPicture& shown, const Enlargement
   const int bytesPerPixel = memory.bytesPerPixel;
   const auto indexAt = [&](int x, int y) { return shown.At(x, y); };
   for (int oy = oy0; oy < oy1; ++oy) {
-    std::uint8_t* out = memory.pixels + static_cast<std::ptrdiff_t>(l.y + oy) * memory.pitch +
-                        static_cast<std::ptrdiff_t>(l.x + ox0) * bytesPerPixel;
+    std::uint8_t* out = memory.At(l.x + ox0, l.y + oy);
     const int sy = s.sourceRow[oy], rowShare = s.rowShares[oy];
     const int nextRow = rowShare > 0 ? sy + 1 : sy;
     for (int ox = ox0; ox < ox1; ++ox, out += bytesPerPixel) {

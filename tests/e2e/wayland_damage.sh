@@ -1,10 +1,10 @@
 # While the brush sprays on Wayland, each frame tells the compositor of the brush's box alone:
 # SDL's own frame callback, which damages the whole window, never adds its damage to the device's
 # commits (sway would repaint the whole output every frame). Read from the program's protocol log
-# over about 40 frames of Right held, at 1920 x 1080. And the window is one surface: the device
-# makes no sub-surface of its own (it hears the outputs through SDL's surface), since a full-screen
-# window of more than one surface costs compositors their cheap path (mutter repainted far more
-# each frame, sway composited each frame instead of showing the buffer as it is).
+# over about 40 frames of Right held, at 1920 x 1080: no frame damages the whole window, nor the
+# whole of the picture's buffers. And the window has one sub-surface, the picture's, made once:
+# the black bars are the window's own surface, a few pixels stretched (what the two surfaces
+# cost the compositor each frame, bench/wayland_measure weighs against a one-surface client's).
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/sway_lib.sh"
 # Natively on Wayland leaks are told apart only with whole stacks (wayland_exit.sh looks for them).
@@ -26,21 +26,24 @@ press Escape 0.3
 wait_exit "$spray_pid" 5
 [ "$exit_status" -eq 0 ] || fail "Escape: spray ended with $exit_status"
 
-# The window's surface: the one its buffers of 1920 x 1080 are attached to.
+# The picture's buffers: the largest made (the backdrop's is a few pixels).
+read -r buffer_w buffer_h < <(grep -oE 'create_buffer\(new id wl_buffer@[0-9]+, 0, [0-9]+, [0-9]+' \
+  "$work/spray.err" | awk -F', ' '$3 * $4 > w * h { w = $3; h = $4 } END { print w + 0, h + 0 }')
+whole_damage="wl_surface@[0-9]*\\.damage(_buffer)?\\(0, 0, (1920, 1080|$buffer_w, $buffer_h|2147483647, 2147483647)\\)"
 tail -n +"$log_start" "$work/spray.err" >"$work/frames.log"
 commits=$(grep -c 'wl_surface@[0-9]*\.attach(wl_buffer' "$work/frames.log" || true)
-whole=$(grep -cE 'wl_surface@[0-9]*\.damage(_buffer)?\(0, 0, (1920, 1080|2147483647, 2147483647)\)' \
-  "$work/frames.log" || true)
+whole=$(grep -cE "$whole_damage" "$work/frames.log" || true)
 [ "$commits" -ge 20 ] || fail "only $commits frames sent while Right was held"
 # Which frames (counted from the first while Right was held), and what came just before each.
 if [ "$whole" -ne 0 ]; then
-  awk '/wl_surface@[0-9]*\.attach\(wl_buffer/ { frame++ }
-    /wl_surface@[0-9]*\.damage(_buffer)?\(0, 0, (1920, 1080|2147483647, 2147483647)\)/ {
+  whole=$whole_damage awk '/wl_surface@[0-9]*\.attach\(wl_buffer/ { frame++ }
+    $0 ~ ENVIRON["whole"] {
       print "frame " frame ":"; for (i = NR - 6; i < NR; i++) if (i > 0) print line[i % 8] }
     { line[NR % 8] = $0 }' "$work/frames.log" >&2
   fail "$whole of $commits frames damaged the whole window"
 fi
 echo "ok: $commits frames sent while spraying, none damaging the whole window"
+echo "ok: the picture's buffers are $buffer_w x $buffer_h"
 subsurfaces=$(grep -c 'get_subsurface(' "$work/spray.err" || true)
-[ "$subsurfaces" -eq 0 ] || fail "the program made $subsurfaces sub-surface(s) of its window"
-echo "ok: the window is one surface"
+[ "$subsurfaces" -eq 1 ] || fail "the program made $subsurfaces sub-surface(s) of its window, not 1"
+echo "ok: the picture has one surface of its own"

@@ -185,4 +185,71 @@ TEST(DevicePixels, FullScreenIsNoLargerThanTheOutput) {
   }
 }
 
+// The compositor's preferred scale in 120ths: the window's size times it, rounded half away from
+// zero, and that scale kept as it is for placing the picture's surface.
+TEST(DevicePixels, WindowAtScaleIsTheSizeTimesThePreferredScale) {
+  const struct {
+    int logicalWidth, logicalHeight, scale120;
+    int width, height, bufferScale, numerator, denominator;
+  } cases[] = {
+      {1920, 1080, 120, 1920, 1080, 1, 1, 1},
+      {960, 540, 240, 1920, 1080, 2, 2, 1},
+      {1280, 720, 180, 1920, 1080, 1, 3, 2},
+      {1536, 864, 150, 1920, 1080, 1, 5, 4},
+      {1097, 617, 210, 1920, 1080, 1, 7, 4},  // 1919.75 x 1079.75, rounded
+      {1366, 768, 150, 1708, 960, 1, 5, 4},   // 1707.5 rounded away from zero
+      {1, 1, 1, 1, 1, 1, 1, 120},             // a scale below one: never less than a pixel
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.logicalWidth << " x " << c.logicalHeight << " at " << c.scale120 << "/120");
+    const auto buffer = picture::WindowAtScale(c.logicalWidth, c.logicalHeight, c.scale120);
+    EXPECT_EQ(buffer.width, c.width);
+    EXPECT_EQ(buffer.height, c.height);
+    EXPECT_EQ(buffer.bufferScale, c.bufferScale);
+    EXPECT_EQ(buffer.scaleNumerator, c.numerator);
+    EXPECT_EQ(buffer.scaleDenominator, c.denominator);
+  }
+  EXPECT_EQ(picture::WindowAtScale(1920, 1080, 0).width, 0);
+  EXPECT_EQ(picture::WindowAtScale(0, 1080, 120).width, 0);
+}
+
+// The part of the window the picture's surface holds: around the picture, its edges on whole
+// logical pixels that fall on whole device pixels (or the window's edges), so that the surface,
+// placed and sized in logical pixels, is shown pixel for pixel.
+TEST(DevicePixels, AreaAroundThePictureFallsOnWholePixels) {
+  using picture::Rect;
+  struct Window {
+    int width, height, scale120;  // logical pixels, the preferred scale
+  };
+  const struct {
+    const char* what;
+    Window window;
+    Rect picture, device, logical;
+  } cases[] = {
+      // Doubled at whole scales: exactly the picture.
+      {"1", {1920, 1080, 120}, {320, 60, 1280, 960}, {320, 60, 1280, 960}, {320, 60, 1280, 960}},
+      {"2", {960, 540, 240}, {320, 60, 1280, 960}, {320, 60, 1280, 960}, {160, 30, 640, 480}},
+      // Only even logical offsets fall on device pixels at 1.5, every fourth at 1.25.
+      {"1.5", {1280, 720, 180}, {320, 60, 1280, 960}, {318, 60, 1284, 960}, {212, 40, 856, 640}},
+      {"1.25", {1536, 864, 150}, {320, 60, 1280, 960}, {320, 60, 1280, 960}, {256, 48, 1024, 768}},
+      {"fit", {1280, 720, 180}, {240, 0, 1440, 1080}, {240, 0, 1440, 1080}, {160, 0, 960, 720}},
+      // The window's edge, 1097 x 617 at 1.75 rounded, is an edge though it falls between.
+      {"edge", {1097, 617, 210}, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, {0, 0, 1097, 617}},
+      // No picture yet: the least there is.
+      {"least", {1280, 720, 180}, {0, 0, 1, 1}, {0, 0, 3, 3}, {0, 0, 2, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Window& w = c.window;
+    const auto buffer = picture::WindowAtScale(w.width, w.height, w.scale120);
+    const auto area = picture::AreaAround(c.picture, w.width, w.height, buffer);
+    EXPECT_EQ(area.device, c.device);
+    EXPECT_EQ(area.logical, c.logical);
+  }
+  const auto none = picture::AreaAround(Rect{0, 0, 10, 10}, 0, 0, picture::DeviceBuffer{});
+  EXPECT_EQ(none.device, Rect{});
+  EXPECT_EQ(none.logical, Rect{});
+}
+
 }  // namespace

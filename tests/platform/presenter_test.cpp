@@ -316,4 +316,96 @@ TEST(Presenter, MemoryWithAlphaIsOpaqueEverywhere) {
   }
 }
 
+// Memory that holds only part of a window (PixelMemory::held): a Wayland picture buffer whose
+// black bars are the window's backdrop. Every send is noted, in the window's coordinates.
+class PartOutput final : public picture::Output {
+ public:
+  PartOutput(int width, int height, const Rect& held)
+      : width_(width),
+        height_(height),
+        held_(held),
+        pixels_(static_cast<std::size_t>(held.w) * held.h, kUnwritten) {}
+
+  bool Memory(PixelMemory& memory, bool& fresh) override {
+    memory = PixelMemory{reinterpret_cast<std::uint8_t*>(pixels_.data()),
+                         held_.w * 4,
+                         width_,
+                         height_,
+                         4,
+                         kMasks,
+                         held_};
+    fresh = false;
+    return true;
+  }
+  void Send(const Rect* rects, int count) override {
+    if (count == 0) sent.push_back(Rect{0, 0, width_, height_});
+    for (int i = 0; i < count; ++i) sent.push_back(rects[i]);
+  }
+  std::uint32_t At(int x, int y) const {
+    return pixels_[static_cast<std::size_t>(y - held_.y) * held_.w + (x - held_.x)];
+  }
+
+  Rects sent;
+
+ private:
+  int width_, height_;
+  Rect held_;
+  std::vector<std::uint32_t> pixels_;
+};
+
+// Memory that holds only the part of the window around the picture shows there what memory of the
+// whole window shows, first frame and changed boxes alike, sends the same rectangles, and is
+// written nowhere else (the sanitized build catches a write past it).
+TEST(Presenter, MemoryOfPartOfTheWindowShowsWhatTheWholeWindowWould) {
+  const struct {
+    const char* what;
+    PictureScaling scaling;
+    int width, height;
+    Rect held;  // around the picture's layout on width x height
+  } cases[] = {
+      {"a whole factor, held exactly", PictureScaling::kLargestWhole, 200, 150, {4, 3, 192, 144}},
+      {"a whole factor, a margin of bars",
+       PictureScaling::kLargestWhole,
+       200,
+       150,
+       {2, 0, 196, 148}},
+      {"a sharp fit, held exactly", PictureScaling::kFit, 150, 75, {25, 0, 100, 75}},
+      {"a sharp fit, a margin of bars", PictureScaling::kFit, 150, 75, {24, 0, 102, 75}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    picture::Presenter part, whole;
+    part.ScaleAs(c.scaling, 1);
+    whole.ScaleAs(c.scaling, 1);
+    Surface surface;
+    MemoryOutput all(c.width, c.height);
+    PartOutput held(c.width, c.height, c.held);
+    const auto expectSame = [&](const char* when) {
+      SCOPED_TRACE(when);
+      ASSERT_EQ(held.sent, all.sent);
+      for (int y = c.held.y; y < c.held.y + c.held.h; ++y)
+        for (int x = c.held.x; x < c.held.x + c.held.w; ++x)
+          ASSERT_EQ(held.At(x, y), all.At(x, y)) << x << ", " << y;
+    };
+    whole.Show(surface.Frame(), all);
+    part.Show(surface.Frame(), held);
+    ASSERT_TRUE(Inside(c.held, part.Layout().x, part.Layout().y));
+    expectSame("the first frame");
+    for (const auto& [x, y] :
+         std::vector<std::array<int, 2>>{{0, 0}, {63, 47}, {63, 0}, {20, 30}}) {
+      surface.At(x, y) = BYTE(surface.At(x, y) + 7);
+      all.sent.clear();
+      held.sent.clear();
+      whole.Show(surface.Frame(), all);
+      part.Show(surface.Frame(), held);
+      expectSame(("a change at " + std::to_string(x) + ", " + std::to_string(y)).c_str());
+    }
+    all.sent.clear();
+    held.sent.clear();
+    whole.RedrawAll(all);
+    part.RedrawAll(held);
+    expectSame("redrawn whole");
+  }
+}
+
 }  // namespace

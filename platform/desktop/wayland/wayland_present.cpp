@@ -1,10 +1,15 @@
-// The Wayland present path: the picture in wl_shm buffers on the window's wl_surface.
+// The Wayland present path: the picture in wl_shm buffers on the window.
 //
 // What it is for: plain memory the picture is drawn into, sent as far as it changed, with no GL
-// behind it. The window gets two shared-memory buffers (a third only when the compositor holds
-// both). Each frame writes a buffer the compositor has released, damages only the changed
-// rectangle (in buffer pixels) and commits. A buffer the compositor held while others were sent
-// missed those frames: it is brought up to date from the last buffer sent, in the rectangle they
+// behind it. The picture has a surface of its own over the window's black backdrop
+// (wayland_picture_surface.h), so its buffers are only as large as the part of the window the
+// picture covers, not the window with its black bars; where the compositor has no subsurfaces or
+// viewports, the buffers are the window's size, on the window's own surface. A buffer is made
+// when the first frame needs it, a second one only when the compositor still holds the first:
+// each frame writes a buffer the compositor has released, damages only the changed rectangle (in
+// buffer pixels) and commits; a frame that finds both held is carried, as its changed box, to the
+// next one (picture/presenter.h). A buffer the compositor held while the other was sent missed
+// those frames: it is brought up to date from the last buffer sent, in the rectangle they
 // changed, before it is written again. The buffers live on an event queue of their own, whose
 // releases are read here without waiting. They are ARGB8888 with an opaque alpha: mutter 43 keeps
 // a copy of every XRGB8888 buffer committed, never given back.
@@ -14,13 +19,14 @@
 // draws into the memory handed out, as it does on X11).
 //
 // The buffer is in device pixels, so the picture stays sharp (device_pixels.h): the window's size
-// times the scale of the output it is on, worked out afresh for every frame from what the
-// compositor says of its outputs (wayland_outputs.h), so that a scale changed while the program
-// runs, or the window moved to another output, lays the picture out again. A buffer that is the
-// window's size times a whole number goes with wl_surface_set_buffer_scale where the compositor
-// has no viewports; otherwise the surface's viewport shows the buffer at the window's size.
-// A full-screen window is shown no larger than its output, with a window geometry to match, for a
-// compositor that keeps it at the size it had before the output's scale changed.
+// times the scale the compositor prefers for the window (wp_fractional_scale_v1, in 120ths) where
+// it tells one, else the scale of the output it is on, worked out from what the compositor says
+// of its outputs (wayland_outputs.h); afresh for every frame, so that a scale changed while the
+// program runs, or the window moved to another output, lays the picture out again. A buffer that
+// is its surface's size times a whole number goes with wl_surface_set_buffer_scale where the
+// compositor has no viewports; otherwise the surface's viewport shows the buffer at its size in
+// logical pixels. A full-screen window is shown no larger than its output, with a window geometry
+// to match, for a compositor that keeps it at the size it had before the output's scale changed.
 #include "wayland_present.h"
 
 #include <poll.h>
@@ -28,20 +34,22 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cstdint>
 #include <cstring>
 
 #include "device_pixels.h"
+#include "fractional-scale-v1-client-protocol.h"
+#include "picture_layout.h"
 #include "viewporter-client-protocol.h"
 #include "wayland_outputs.h"
+#include "wayland_picture_surface.h"
 #include "wayland_shm.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace desktop_device {
 namespace {
 
-constexpr int kMostBuffers = 3;
+constexpr int kMostBuffers = 2;
 
 struct ShmBuffer {
   ShmMemory memory;
@@ -54,20 +62,29 @@ struct WaylandPresenter {
   wl_event_queue* queue = nullptr;
   wl_registry* registry = nullptr;
   wl_shm* shm = nullptr;
+  wl_compositor* compositor = nullptr;  // for the picture's surface
+  wl_subcompositor* subcompositor = nullptr;
   wp_viewporter* viewporter = nullptr;  // none: buffers are scaled by whole numbers only
+  wp_fractional_scale_manager_v1* fractions = nullptr;  // none: the scale is told from outputs
   bool unusable = false;  // no shared memory from this compositor: nothing can be shown
 
-  wl_surface* surface = nullptr;
-  xdg_surface* shell = nullptr;  // for the window geometry of a window shown smaller
-  int width = 0, height = 0;     // buffer size in device pixels
+  wl_surface* surface = nullptr;  // the window's
+  xdg_surface* shell = nullptr;   // for the window geometry of a window shown smaller
+  PictureSurface picture;         // the picture's own, where the compositor has what it takes
+  wp_fractional_scale_v1* fraction = nullptr;  // the window's
+  int preferredScale = 0;                      // in 120ths, as the compositor prefers; 0: unknown
+  picture::PictureShape shape;                 // as the presenter lays the picture out
+
+  int width = 0, height = 0;  // the buffers' size in device pixels
   int scale = 1;
   int logicalWidth = 0,
-      logicalHeight = 0;  // the size it is shown at, as the compositor lays it out
+      logicalHeight = 0;   // the window's size, as the compositor lays it out
+  picture::HeldArea held;  // the part of the window the buffers hold, in device and logical pixels
+  int windowWidth = 0, windowHeight = 0;  // the window's size in device pixels
   // Full screen and shown smaller than the window's size (no larger than its output); the window
   // geometry is then set, else the surface's own.
   bool shownSmaller = false, ownGeometry = false;
-  wp_viewport* viewport = nullptr;
-  int destinationWidth = -1, destinationHeight = -1;  // as last set on the viewport; -1 unset
+  SurfaceView view;  // of the surface the buffers are on
   std::array<ShmBuffer, kMostBuffers> buffers;
   int count = 0;
   int handedOut = -1;  // handed out to be drawn into, not sent yet
@@ -88,9 +105,25 @@ picture::Rect Union(const picture::Rect& a, const picture::Rect& b) {
                        std::max(a.y + a.h, b.y + b.h) - y};
 }
 
+template <typename T>
+T* Bind(wl_registry* registry, uint32_t name, const wl_interface& interface, uint32_t version,
+        uint32_t most) {
+  return static_cast<T*>(wl_registry_bind(registry, name, &interface, std::min(version, most)));
+}
+
 void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
-              uint32_t /*version*/) {
+              uint32_t version) {
   auto* p = static_cast<WaylandPresenter*>(data);
+  const auto is = [interface](const wl_interface& i) {
+    return std::strcmp(interface, i.name) == 0;
+  };
+  if (is(wl_compositor_interface) && p->compositor == nullptr)
+    p->compositor = Bind<wl_compositor>(registry, name, wl_compositor_interface, version, 4);
+  if (is(wl_subcompositor_interface) && p->subcompositor == nullptr)
+    p->subcompositor = Bind<wl_subcompositor>(registry, name, wl_subcompositor_interface, 1, 1);
+  if (is(wp_fractional_scale_manager_v1_interface) && p->fractions == nullptr)
+    p->fractions = Bind<wp_fractional_scale_manager_v1>(
+        registry, name, wp_fractional_scale_manager_v1_interface, 1, 1);
   if (std::strcmp(interface, wl_shm_interface.name) == 0 && p->shm == nullptr)
     p->shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
   if (std::strcmp(interface, wp_viewporter_interface.name) == 0 && p->viewporter == nullptr)
@@ -99,6 +132,11 @@ void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* inte
 }
 void OnGlobalRemove(void*, wl_registry*, uint32_t) {}
 const wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemove};
+
+void OnPreferredScale(void* data, wp_fractional_scale_v1*, uint32_t scale) {
+  static_cast<WaylandPresenter*>(data)->preferredScale = static_cast<int>(scale);
+}
+const wp_fractional_scale_v1_listener kFractionListener = {OnPreferredScale};
 
 void OnRelease(void* data, wl_buffer*) {
   static_cast<ShmBuffer*>(data)->busy = false;
@@ -134,8 +172,10 @@ bool Connect(wl_display* display, std::string& why) {
 // Dispatches what the compositor sent to our queue (buffer releases), never waiting for more.
 void TakeReleases() {
   auto& p = Presenter();
+  // A connection that broke dispatches nothing: the events left would be waited on for ever (the
+  // device's event pump tells of the error).
   while (wl_display_prepare_read_queue(p.display, p.queue) != 0)
-    wl_display_dispatch_queue_pending(p.display, p.queue);
+    if (wl_display_dispatch_queue_pending(p.display, p.queue) < 0) return;
   wl_display_flush(p.display);
   pollfd ready{wl_display_get_fd(p.display), POLLIN, 0};
   if (poll(&ready, 1, 0) > 0)
@@ -165,16 +205,12 @@ void DropBuffers() {
   p.width = p.height = 0;
 }
 
-// Two buffers of the window's size in device pixels, and the surface that views them.
+// The first buffer of a new size in device pixels; the second is made when it is needed.
 bool Resize(int width, int height) {
   auto& p = Presenter();
   DropBuffers();
-  for (int i = 0; i < 2; ++i)
-    if (!MakeBuffer(p.buffers[i], width, height)) {
-      DropBuffers();
-      return false;
-    }
-  p.count = 2;
+  if (!MakeBuffer(p.buffers[0], width, height)) return false;
+  p.count = 1;
   ++p.made;
   p.width = width;
   p.height = height;
@@ -206,21 +242,24 @@ int FreeBuffer() {
   return -1;
 }
 
-// Whether the buffer is shown through the viewport, its destination the window's size, and sets
-// that destination where it changed; without, a buffer of the window's size or a whole multiple.
-bool ShowAtWindowSize() {
+// The surface the buffers are on: the picture's own, else the window's.
+wl_surface* BufferSurface() {
   auto& p = Presenter();
-  const bool viewed =
-      p.viewporter != nullptr && (p.width != p.logicalWidth || p.height != p.logicalHeight);
-  if (viewed && p.viewport == nullptr)
-    p.viewport = wp_viewporter_get_viewport(p.viewporter, p.surface);
-  if (p.viewport == nullptr) return false;
-  const int width = viewed ? p.logicalWidth : -1, height = viewed ? p.logicalHeight : -1;
-  if (width != p.destinationWidth || height != p.destinationHeight)
-    wp_viewport_set_destination(p.viewport, width, height);
-  p.destinationWidth = width;
-  p.destinationHeight = height;
-  return viewed;
+  return p.picture.Made() ? p.picture.Surface() : p.surface;
+}
+
+// The part of the window the buffers hold: where the picture goes, as the presenter lays it out,
+// where it has a surface of its own; else all of the window.
+picture::HeldArea HeldPart(const picture::DeviceBuffer& window) {
+  auto& p = Presenter();
+  if (!p.picture.Made())
+    return picture::HeldArea{picture::Rect{0, 0, window.width, window.height},
+                             picture::Rect{0, 0, p.logicalWidth, p.logicalHeight}};
+  const picture::PictureLayout l = picture::FitPicture(p.shape, window.width, window.height);
+  // No picture yet: the least the surface can hold.
+  const picture::Rect covered =
+      l.width > 0 ? picture::Rect{l.x, l.y, l.width, l.height} : picture::Rect{0, 0, 1, 1};
+  return picture::AreaAround(covered, p.logicalWidth, p.logicalHeight, window);
 }
 
 }  // namespace
@@ -229,12 +268,25 @@ bool StartWaylandPresent(wl_display* display, std::string& why) {
   return Connect(display, why);
 }
 
+void SetWaylandPictureShape(const picture::PictureShape& shape) {
+  Presenter().shape = shape;
+}
+
+void WaylandSurfaceUnmapped() {
+  Presenter().picture.Unshown();
+}
+
 void PresentOnWaylandSurface(wl_surface* surface, xdg_surface* shell) {
   auto& p = Presenter();
   if (surface == p.surface && shell == p.shell) return;
   if (surface != p.surface) {
     ForgetWaylandSurface();
     FollowWaylandSurface(surface);
+    p.picture.Make(p.compositor, p.subcompositor, p.viewporter, p.shm, surface);
+    if (p.fractions != nullptr && surface != nullptr) {
+      p.fraction = wp_fractional_scale_manager_v1_get_fractional_scale(p.fractions, surface);
+      wp_fractional_scale_v1_add_listener(p.fraction, &kFractionListener, &p);
+    }
   }
   p.surface = surface;
   p.shell = shell;
@@ -258,20 +310,34 @@ const void* WaylandBuffer(int width, int height, bool fullScreen, picture::Pixel
     width = shown.width;
     height = shown.height;
   }
-  const picture::DeviceBuffer buffer =
-      onOutput ? picture::WindowOnOutput(width, height, output, p.viewporter != nullptr)
-               : picture::DeviceBufferFor(width, height, width, height);
-  if (buffer.width <= 0) {
+  TakeReleases();  // and the scale the compositor prefers now
+  const bool fractional = p.preferredScale > 0 && p.viewporter != nullptr;
+  const picture::DeviceBuffer window =
+      fractional ? picture::WindowAtScale(width, height, p.preferredScale)
+      : onOutput ? picture::WindowOnOutput(width, height, output, p.viewporter != nullptr)
+                 : picture::DeviceBufferFor(width, height, width, height);
+  if (window.width <= 0) {
     why = "the window has no size";
     return nullptr;
   }
-  p.scale = buffer.bufferScale;
+  p.scale = window.bufferScale;
   p.logicalWidth = width;
   p.logicalHeight = height;
-  if ((buffer.width != p.width || buffer.height != p.height) &&
-      !Resize(buffer.width, buffer.height)) {
-    why = "no shared memory for the window's buffers";
+  const picture::HeldArea held = HeldPart(window);
+  if (held.device.w <= 0 || held.device.h <= 0) {
+    why = "the window has no size";
     return nullptr;
+  }
+  if (window.width != p.windowWidth || window.height != p.windowHeight ||
+      held.device != p.held.device || held.logical != p.held.logical || p.count == 0) {
+    if (!Resize(held.device.w, held.device.h)) {
+      p.windowWidth = p.windowHeight = 0;
+      why = "no shared memory for the window's buffers";
+      return nullptr;
+    }
+    p.windowWidth = window.width;
+    p.windowHeight = window.height;
+    p.held = held;
   }
   const int index = FreeBuffer();
   if (index < 0) {
@@ -284,10 +350,11 @@ const void* WaylandBuffer(int width, int height, bool fullScreen, picture::Pixel
   // Opaque ARGB8888: mutter 43 keeps a copy of every XRGB8888 buffer committed, never given back.
   memory = picture::PixelMemory{static_cast<std::uint8_t*>(b.memory.pixels),
                                 p.width * 4,
-                                p.width,
-                                p.height,
+                                p.windowWidth,
+                                p.windowHeight,
                                 4,
-                                picture::ChannelMasks{0xFF0000, 0xFF00, 0xFF, 0xFF000000}};
+                                picture::ChannelMasks{0xFF0000, 0xFF00, 0xFF, 0xFF000000},
+                                p.held.device};
   return reinterpret_cast<const void*>(p.made);  // an identity only, never read through
 }
 
@@ -295,27 +362,19 @@ void SendWaylandBuffer(const picture::Rect* rects, int count) {
   auto& p = Presenter();
   if (p.surface == nullptr || p.handedOut < 0) return;
   ShmBuffer& sent = p.buffers[p.handedOut];
-  const bool viewed = ShowAtWindowSize();
-  wl_surface_set_buffer_scale(p.surface, viewed ? 1 : p.scale);
-  wl_surface_attach(p.surface, sent.memory.buffer, 0, 0);
-  // A window shown smaller than its size has the geometry of what it shows; and the window's size
-  // again once after.
-  // Given a geometry larger than the surface, mutter 43 configured sizes from 512 x 288 to
-  // 2944 x 1656 for a full-screen window on a 1536 x 864 monitor.
-  if (p.shell != nullptr && (p.shownSmaller || p.ownGeometry))
-    xdg_surface_set_window_geometry(p.shell, 0, 0, p.logicalWidth, p.logicalHeight);
-  p.ownGeometry = p.shownSmaller;
-  const picture::Rect whole{0, 0, p.width, p.height};
+  wl_surface* on = BufferSurface();
+  const bool viewed =
+      ShowAtSize(p.viewporter, on, p.view, p.width, p.height, p.held.logical.w, p.held.logical.h);
+  wl_surface_set_buffer_scale(on, viewed ? 1 : p.scale);
+  wl_surface_attach(on, sent.memory.buffer, 0, 0);
+  // The rectangles are the window's; the buffer holds the part at held.device.
+  const picture::Rect& origin = p.held.device;
   picture::Rect changed;
   for (int i = 0; i < std::max(count, 1); ++i) {
-    const picture::Rect& r = count > 0 ? rects[i] : whole;
-    if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(p.surface)) >= 4)
-      wl_surface_damage_buffer(p.surface, r.x, r.y, r.w, r.h);
-    else if (viewed)  // an older surface takes damage in its own coordinates, scaled by a fraction
-      wl_surface_damage(p.surface, 0, 0, INT32_MAX, INT32_MAX);
-    else  // an older surface takes damage in its own coordinates: whole blocks of the scale
-      wl_surface_damage(p.surface, r.x / p.scale, r.y / p.scale, (r.w + p.scale - 1) / p.scale + 1,
-                        (r.h + p.scale - 1) / p.scale + 1);
+    picture::Rect r = count > 0 ? rects[i] : origin;
+    r.x -= origin.x;
+    r.y -= origin.y;
+    DamageBuffer(on, r, viewed, p.scale);
     changed = Union(changed, r);
   }
   for (int i = 0; i < p.count; ++i)
@@ -324,6 +383,17 @@ void SendWaylandBuffer(const picture::Rect* rects, int count) {
   sent.stale = picture::Rect{};  // it holds every frame now
   p.lastSent = p.handedOut;
   p.handedOut = -1;
+  if (on != p.surface) {
+    wl_surface_commit(on);  // shown with the window's commit below
+    p.picture.Place(p.logicalWidth, p.logicalHeight, p.held.logical.x, p.held.logical.y);
+  }
+  // A window shown smaller than its size has the geometry of what it shows; and the window's size
+  // again once after.
+  // Given a geometry larger than the surface, mutter 43 configured sizes from 512 x 288 to
+  // 2944 x 1656 for a full-screen window on a 1536 x 864 monitor.
+  if (p.shell != nullptr && (p.shownSmaller || p.ownGeometry))
+    xdg_surface_set_window_geometry(p.shell, 0, 0, p.logicalWidth, p.logicalHeight);
+  p.ownGeometry = p.shownSmaller;
   wl_surface_commit(p.surface);
   wl_display_flush(p.display);
 }
@@ -331,6 +401,10 @@ void SendWaylandBuffer(const picture::Rect* rects, int count) {
 void AttachLastWaylandBuffer() {
   auto& p = Presenter();
   if (p.surface == nullptr || p.lastSent < 0) return;
+  if (p.picture.Made()) {  // the picture's surface keeps its own
+    p.picture.AttachBackdrop();
+    return;
+  }
   ShmBuffer& last = p.buffers[p.lastSent];
   wl_surface_attach(p.surface, last.memory.buffer, 0, 0);
   last.busy = true;  // held again until the compositor releases it
@@ -340,20 +414,27 @@ void ForgetWaylandSurface() {
   auto& p = Presenter();
   if (p.surface == nullptr) return;
   DropBuffers();
-  if (p.viewport != nullptr) wp_viewport_destroy(p.viewport);
-  p.viewport = nullptr;
-  p.destinationWidth = p.destinationHeight = -1;
+  DropView(p.view);
+  p.picture.Drop();
+  if (p.fraction != nullptr) wp_fractional_scale_v1_destroy(p.fraction);
+  p.fraction = nullptr;
+  p.preferredScale = 0;
   FollowWaylandSurface(nullptr);
   p.surface = nullptr;
   p.shell = nullptr;
   p.shownSmaller = p.ownGeometry = false;
+  p.windowWidth = p.windowHeight = 0;
+  p.held = picture::HeldArea{};
 }
 
 void EndWaylandPresent() {
   auto& p = Presenter();
   ForgetWaylandSurface();
   EndWaylandOutputs();
+  if (p.fractions != nullptr) wp_fractional_scale_manager_v1_destroy(p.fractions);
   if (p.viewporter != nullptr) wp_viewporter_destroy(p.viewporter);
+  if (p.subcompositor != nullptr) wl_subcompositor_destroy(p.subcompositor);
+  if (p.compositor != nullptr) wl_compositor_destroy(p.compositor);
   if (p.shm != nullptr) wl_shm_destroy(p.shm);
   if (p.registry != nullptr) wl_registry_destroy(p.registry);
   if (p.queue != nullptr) wl_event_queue_destroy(p.queue);

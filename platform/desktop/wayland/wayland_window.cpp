@@ -108,7 +108,10 @@ void DispatchUntil(wl_display* display, int ms, Done done) {
 }  // namespace
 
 void DispatchWayland(wl_display* display, int ms) {
-  while (wl_display_prepare_read(display) != 0) wl_display_dispatch_pending(display);
+  // A connection that broke dispatches nothing: the events left would be waited on for ever (the
+  // caller reads the error).
+  while (wl_display_prepare_read(display) != 0)
+    if (wl_display_dispatch_pending(display) < 0) return;
   wl_display_flush(display);
   pollfd ready{wl_display_get_fd(display), POLLIN, 0};
   if (poll(&ready, 1, ms) > 0)
@@ -197,6 +200,7 @@ void WaylandWindow::Hide() {
   // 43 kept the window of a surface whose role went first, and showed none of it mapped again.
   wl_surface_attach(surface_, nullptr, 0, 0);
   wl_surface_commit(surface_);
+  WaylandSurfaceUnmapped();
   DropRole();
   wl_display_roundtrip(globals_.display);
 }

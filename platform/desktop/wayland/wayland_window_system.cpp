@@ -198,6 +198,10 @@ class WaylandWindowSystem final : public WindowSystem {
     return queue_.Take(event);
   }
 
+  void SetPictureShape(const picture::PictureShape& shape) override {
+    SetWaylandPictureShape(shape);
+  }
+
   const void* PictureMemory(std::uintptr_t id, picture::PixelMemory& memory,
                             std::string& why) override {
     WaylandWindow* w = Find(id);
