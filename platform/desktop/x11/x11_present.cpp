@@ -23,6 +23,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "x11_shared_memory.h"
+
 namespace desktop_device {
 namespace {
 
@@ -35,6 +37,7 @@ struct X11Target {
   XShmSegmentInfo segment{};
   int width = 0, height = 0, bitsPerPixel = 0;
   picture::ChannelMasks masks{0, 0, 0};
+  unsigned long wholeSerial = 0;  // the request that last put all of the image; 0 for none
 };
 
 X11Target& Target() {
@@ -61,15 +64,16 @@ const char* VisualClassName(int visualClass) {
   }
 }
 
-// The bits each pixel of this depth takes in an image; 0 when the server lists no such format.
-int BitsPerPixel(Display* display, int depth) {
+// The bits each pixel of this depth takes in an image, and the bits each row is a multiple of;
+// 0 when the server lists no such format.
+XPixmapFormatValues FormatOf(Display* display, int depth) {
   int count = 0;
   XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
-  int bits = 0;
+  XPixmapFormatValues format{depth, 0, 0};
   for (int i = 0; i < count; ++i)
-    if (formats[i].depth == depth) bits = formats[i].bits_per_pixel;
+    if (formats[i].depth == depth) format = formats[i];
   if (formats != nullptr) XFree(formats);
-  return bits;
+  return format;
 }
 
 // The image in plain memory, sent in the requests themselves.
@@ -106,15 +110,13 @@ XImage* MakeSharedImage(Display* display, const XWindowAttributes& attributes, i
       display, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap, nullptr,
       &segment, static_cast<unsigned>(width), static_cast<unsigned>(height));
   if (image == nullptr) return nullptr;
-  segment.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * height,
-                         IPC_CREAT | 0600);
-  segment.shmaddr = segment.shmid < 0 ? reinterpret_cast<char*>(-1)
-                                      : static_cast<char*>(shmat(segment.shmid, nullptr, 0));
-  if (segment.shmaddr == reinterpret_cast<char*>(-1)) {
-    if (segment.shmid >= 0) shmctl(segment.shmid, IPC_RMID, nullptr);
+  SharedSegment memory;
+  if (!TakeSharedSegment(static_cast<std::size_t>(image->bytes_per_line) * height, memory)) {
     XDestroyImage(image);
     return nullptr;
   }
+  segment.shmid = memory.id;
+  segment.shmaddr = memory.address;
   image->data = segment.shmaddr;
   segment.readOnly = False;
   // A refused attach comes back as an X error: caught here for this one request.
@@ -124,8 +126,9 @@ XImage* MakeSharedImage(Display* display, const XWindowAttributes& attributes, i
   XSync(display, False);
   XSetErrorHandler(previous);
   shmctl(segment.shmid, IPC_RMID, nullptr);  // gone once both sides have detached
+  memory.id = -1;
   if (!attached || attachRefused) {
-    shmdt(segment.shmaddr);
+    FreeSharedSegment(memory);
     image->data = nullptr;
     XDestroyImage(image);
     return nullptr;
@@ -156,7 +159,7 @@ bool MakeImage(Display* display, Window window, int width, int height, std::stri
     return false;
   }
   const Visual* visual = attributes.visual;
-  const int bitsPerPixel = BitsPerPixel(display, attributes.depth);
+  const int bitsPerPixel = FormatOf(display, attributes.depth).bits_per_pixel;
   // DirectColor with a colour map of straight ramps has the same pixel values as TrueColor.
   if ((visual->c_class != TrueColor && visual->c_class != DirectColor) ||
       (bitsPerPixel != 16 && bitsPerPixel != 24 && bitsPerPixel != 32)) {
@@ -216,6 +219,8 @@ bool X11Send(const picture::Rect* rects, int count) {
   for (int i = 0; i < count; ++i) {
     const picture::Rect& r = rects[i];
     if (r.w <= 0 || r.h <= 0) continue;
+    if (r.x <= 0 && r.y <= 0 && r.x + r.w >= t.width && r.y + r.h >= t.height)
+      t.wholeSerial = NextRequest(t.display);
     if (t.shared)
       XShmPutImage(t.display, t.window, t.gc, t.image, r.x, r.y, r.x, r.y,
                    static_cast<unsigned>(r.w), static_cast<unsigned>(r.h), False);
@@ -232,8 +237,23 @@ bool X11Send(const picture::Rect* rects, int count) {
   return true;
 }
 
+bool X11PaintedAfter(Window window, unsigned long serial) {
+  const auto& t = Target();
+  return t.image != nullptr && t.window == window && t.wholeSerial != 0 && serial < t.wholeSerial;
+}
+
+void X11PrepareImage(Display* display, int width, int height, int depth) {
+  if (width <= 0 || height <= 0 || !XShmQueryExtension(display)) return;
+  const XPixmapFormatValues format = FormatOf(display, depth);
+  const long pad = format.scanline_pad;
+  if (format.bits_per_pixel <= 0 || pad <= 0 || pad % 8 != 0) return;
+  const long rowBytes = (long{width} * format.bits_per_pixel + pad - 1) / pad * pad / 8;
+  PrepareSharedSegment(static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(height));
+}
+
 void X11Release() {
   Release();
+  DropPreparedSegment();
 }
 
 }  // namespace desktop_device
