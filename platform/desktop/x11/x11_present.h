@@ -17,9 +17,10 @@ namespace desktop_device {
 const void* X11Image(Display* display, Window window, int width, int height,
                      picture::PixelMemory& memory, std::string& why);
 
-// Makes the shared memory of the image for a window of width x height pixels and `depth` ahead
-// of its first frame, while the window is being made and shown (x11_shared_memory.h).
-void X11PrepareImage(Display* display, int width, int height, int depth);
+// Makes the shared memory of the image for a window of width x height pixels in this visual and
+// depth ahead of its first frame, while the window is being made and shown: its pages written
+// on a thread (x11_shared_memory.h) and read once by the server, which maps them as it reads.
+void X11PrepareImage(Display* display, Visual* visual, int depth, int width, int height);
 
 // Sends these rectangles of the image to the window (count 0: all of it); false when there is
 // no image.

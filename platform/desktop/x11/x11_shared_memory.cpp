@@ -76,6 +76,10 @@ SharedSegment Finished() {
 
 }  // namespace
 
+SharedSegment PreparedSegment() {
+  return Ahead().segment;
+}
+
 void PrepareSharedSegment(std::size_t bytes) {
   DropPreparedSegment();
   Prepared& p = Ahead();

@@ -17,6 +17,10 @@ struct SharedSegment {
 // so that the first frame finds them in place (any earlier prepared one is freed first).
 void PrepareSharedSegment(std::size_t bytes);
 
+// The prepared segment, its pages perhaps still being written (the server may map it meanwhile);
+// empty when there is none.
+SharedSegment PreparedSegment();
+
 // A segment of at least `bytes`: the prepared one once its pages are written, else a new one.
 // False when none can be made.
 bool TakeSharedSegment(std::size_t bytes, SharedSegment& segment);
