@@ -6,7 +6,10 @@
 // is sent, one request a frame. The image is in memory shared with the server (XShm) where the
 // server offers it, and each frame then waits for the server's answer before that memory is
 // written again; otherwise it is plain memory in this machine's byte order, sent in the requests
-// (Xlib swaps it for a server of the other order).
+// (Xlib swaps it for a server of the other order). The shared memory of the first image is made
+// when the window is (X11PrepareImage), and both this process and the server have its pages in
+// place by the first frame. A whole picture put on the window is remembered by its request's
+// serial: an exposure the server told of before it had that request is painted over already.
 //
 // What it deliberately does not do: colour maps of its own (an 8-bit screen is refused).
 //
@@ -19,9 +22,14 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+
+#include "x11_shared_memory.h"
 
 namespace desktop_device {
 namespace {
@@ -35,6 +43,7 @@ struct X11Target {
   XShmSegmentInfo segment{};
   int width = 0, height = 0, bitsPerPixel = 0;
   picture::ChannelMasks masks{0, 0, 0};
+  unsigned long wholeSerial = 0;  // the request that last put all of the image; 0 for none
 };
 
 X11Target& Target() {
@@ -61,15 +70,16 @@ const char* VisualClassName(int visualClass) {
   }
 }
 
-// The bits each pixel of this depth takes in an image; 0 when the server lists no such format.
-int BitsPerPixel(Display* display, int depth) {
+// The bits each pixel of this depth takes in an image, and the bits each row is a multiple of;
+// 0 when the server lists no such format.
+XPixmapFormatValues FormatOf(Display* display, int depth) {
   int count = 0;
   XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
-  int bits = 0;
+  XPixmapFormatValues format{depth, 0, 0};
   for (int i = 0; i < count; ++i)
-    if (formats[i].depth == depth) bits = formats[i].bits_per_pixel;
+    if (formats[i].depth == depth) format = formats[i];
   if (formats != nullptr) XFree(formats);
-  return bits;
+  return format;
 }
 
 // The image in plain memory, sent in the requests themselves.
@@ -96,6 +106,63 @@ int OnAttachError(Display*, XErrorEvent*) {
   return 0;
 }
 
+// The server maps the segment (a refused attach comes back as an X error: caught here for this
+// one request).
+bool Attach(Display* display, XShmSegmentInfo& segment) {
+  attachRefused = false;
+  XErrorHandler previous = XSetErrorHandler(OnAttachError);
+  const bool attached = XShmAttach(display, &segment) != 0;
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  return attached && !attachRefused;
+}
+
+// The prepared segment (x11_shared_memory.h) as the server has it attached, ahead of the image.
+struct AttachedAhead {
+  Display* display = nullptr;
+  XShmSegmentInfo segment{};
+};
+
+AttachedAhead& Ahead() {
+  static AttachedAhead ahead;
+  return ahead;
+}
+
+// The server lets go of the segment attached ahead.
+void DetachAhead() {
+  AttachedAhead& a = Ahead();
+  if (a.display != nullptr) XShmDetach(a.display, &a.segment);
+  a = AttachedAhead{};
+}
+
+// The server maps a segment's pages when it first reads them: some 2,000 page faults of its own
+// for a 1920 x 1080 image, 2 to 5 ms in the request that puts the first picture. One-pixel
+// columns of it a page apart, put on a pixmap of that width, make it read every page while this
+// process goes on setting the window up (and writes the same pages on its own thread).
+void ServerReadsAhead(Display* display, Visual* visual, int depth, int width, int height,
+                      XShmSegmentInfo& segment) {
+  XImage* image =
+      XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, segment.shmaddr,
+                      &segment, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  if (image == nullptr) return;
+  const long page = sysconf(_SC_PAGESIZE);
+  const int step = std::max(1, static_cast<int>(page / std::max(1, image->bits_per_pixel / 8)));
+  const Pixmap columns = XCreatePixmap(display, DefaultRootWindow(display), 1,
+                                       static_cast<unsigned>(height), static_cast<unsigned>(depth));
+  const GC gc = XCreateGC(display, columns, 0, nullptr);
+  // Within a row the columns are a page apart, and the last one ends the row: every page holds
+  // a pixel of one of them.
+  for (int x = 0; x < width; x += step)
+    XShmPutImage(display, columns, gc, image, x, 0, 0, 0, 1, static_cast<unsigned>(height), False);
+  XShmPutImage(display, columns, gc, image, width - 1, 0, 0, 0, 1, static_cast<unsigned>(height),
+               False);
+  XFreeGC(display, gc);
+  XFreePixmap(display, columns);
+  XFlush(display);
+  image->data = nullptr;
+  XDestroyImage(image);
+}
+
 // The image in memory the server reads itself (a local server with XShm): no copy of the pixels
 // through the connection, and no second copy in Xlib. Null when the server cannot share memory with
 // this process (a remote display, say).
@@ -106,26 +173,30 @@ XImage* MakeSharedImage(Display* display, const XWindowAttributes& attributes, i
       display, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap, nullptr,
       &segment, static_cast<unsigned>(width), static_cast<unsigned>(height));
   if (image == nullptr) return nullptr;
-  segment.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * height,
-                         IPC_CREAT | 0600);
-  segment.shmaddr = segment.shmid < 0 ? reinterpret_cast<char*>(-1)
-                                      : static_cast<char*>(shmat(segment.shmid, nullptr, 0));
-  if (segment.shmaddr == reinterpret_cast<char*>(-1)) {
-    if (segment.shmid >= 0) shmctl(segment.shmid, IPC_RMID, nullptr);
+  const XShmSegmentInfo ahead = Ahead().segment;
+  SharedSegment memory;
+  const bool made =
+      TakeSharedSegment(static_cast<std::size_t>(image->bytes_per_line) * height, memory);
+  const bool attachedAhead = made && Ahead().display == display && ahead.shmaddr == memory.address;
+  if (attachedAhead) {
+    segment = ahead;
+    Ahead() = AttachedAhead{};  // the image's now
+  } else {
+    DetachAhead();  // not the image's: the server lets go of it too
+  }
+  if (!made) {
     XDestroyImage(image);
     return nullptr;
   }
+  segment.shmid = memory.id;
+  segment.shmaddr = memory.address;
   image->data = segment.shmaddr;
   segment.readOnly = False;
-  // A refused attach comes back as an X error: caught here for this one request.
-  attachRefused = false;
-  XErrorHandler previous = XSetErrorHandler(OnAttachError);
-  const bool attached = XShmAttach(display, &segment) != 0;
-  XSync(display, False);
-  XSetErrorHandler(previous);
+  const bool attached = attachedAhead || Attach(display, segment);
   shmctl(segment.shmid, IPC_RMID, nullptr);  // gone once both sides have detached
-  if (!attached || attachRefused) {
-    shmdt(segment.shmaddr);
+  memory.id = -1;
+  if (!attached) {
+    FreeSharedSegment(memory);
     image->data = nullptr;
     XDestroyImage(image);
     return nullptr;
@@ -156,7 +227,7 @@ bool MakeImage(Display* display, Window window, int width, int height, std::stri
     return false;
   }
   const Visual* visual = attributes.visual;
-  const int bitsPerPixel = BitsPerPixel(display, attributes.depth);
+  const int bitsPerPixel = FormatOf(display, attributes.depth).bits_per_pixel;
   // DirectColor with a colour map of straight ramps has the same pixel values as TrueColor.
   if ((visual->c_class != TrueColor && visual->c_class != DirectColor) ||
       (bitsPerPixel != 16 && bitsPerPixel != 24 && bitsPerPixel != 32)) {
@@ -216,6 +287,8 @@ bool X11Send(const picture::Rect* rects, int count) {
   for (int i = 0; i < count; ++i) {
     const picture::Rect& r = rects[i];
     if (r.w <= 0 || r.h <= 0) continue;
+    if (r.x <= 0 && r.y <= 0 && r.x + r.w >= t.width && r.y + r.h >= t.height)
+      t.wholeSerial = NextRequest(t.display);
     if (t.shared)
       XShmPutImage(t.display, t.window, t.gc, t.image, r.x, r.y, r.x, r.y,
                    static_cast<unsigned>(r.w), static_cast<unsigned>(r.h), False);
@@ -232,8 +305,35 @@ bool X11Send(const picture::Rect* rects, int count) {
   return true;
 }
 
+bool X11PaintedAfter(Window window, unsigned long serial) {
+  const auto& t = Target();
+  return t.image != nullptr && t.window == window && t.wholeSerial != 0 && serial < t.wholeSerial;
+}
+
+void X11PrepareImage(Display* display, Visual* visual, int depth, int width, int height) {
+  DetachAhead();
+  DropPreparedSegment();
+  if (width <= 0 || height <= 0 || visual == nullptr || !XShmQueryExtension(display)) return;
+  const XPixmapFormatValues format = FormatOf(display, depth);
+  const long pad = format.scanline_pad;
+  if (format.bits_per_pixel <= 0 || pad <= 0 || pad % 8 != 0) return;
+  const long rowBytes = (long{width} * format.bits_per_pixel + pad - 1) / pad * pad / 8;
+  PrepareSharedSegment(static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(height));
+  const SharedSegment prepared = PreparedSegment();
+  if (prepared.address == nullptr) return;
+  XShmSegmentInfo segment{0, prepared.id, prepared.address, False};
+  if (!Attach(display, segment)) {  // a server that cannot share memory with this process
+    DropPreparedSegment();
+    return;
+  }
+  Ahead() = AttachedAhead{display, segment};
+  ServerReadsAhead(display, visual, depth, width, height, segment);
+}
+
 void X11Release() {
   Release();
+  DetachAhead();
+  DropPreparedSegment();
 }
 
 }  // namespace desktop_device

@@ -27,6 +27,7 @@
 #include <cstring>
 #include <vector>
 
+#include "x11_present.h"
 #include "x11_screen_size.h"
 #include "x11_visual.h"
 #include "x11_window_state.h"
@@ -158,6 +159,7 @@ bool X11MakeWindow(Display* display, const std::string& title, const Area& place
                    const WindowLook& look, X11Window& made, std::string& why) {
   made = X11Window{};
   const WindowVisual visual = X11WindowVisual(display);
+  X11PrepareImage(display, visual.visual, visual.depth, place.w, place.h);
   const Window root = DefaultRootWindow(display);
   XSetWindowAttributes attributes{};
   attributes.background_pixmap = None;  // the device paints every pixel itself

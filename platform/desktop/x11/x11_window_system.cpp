@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 
 #include "close_signals.h"
@@ -35,6 +36,33 @@ namespace {
 
 constexpr std::chrono::seconds kScreenSaverReset{30};
 
+// Every atom the device names, asked for in one round trip when the connection opens: Xlib keeps
+// them, and each later XInternAtom of one of them is answered without asking the server.
+constexpr const char* kAtomNames[] = {"WM_DELETE_WINDOW",
+                                      "WM_PROTOCOLS",
+                                      "UTF8_STRING",
+                                      "_MOTIF_WM_HINTS",
+                                      "_NET_ACTIVE_WINDOW",
+                                      "_NET_FRAME_EXTENTS",
+                                      "_NET_SUPPORTING_WM_CHECK",
+                                      "_NET_WM_BYPASS_COMPOSITOR",
+                                      "_NET_WM_ICON",
+                                      "_NET_WM_NAME",
+                                      "_NET_WM_PID",
+                                      "_NET_WM_PING",
+                                      "_NET_WM_STATE",
+                                      "_NET_WM_STATE_ABOVE",
+                                      "_NET_WM_STATE_FULLSCREEN",
+                                      "_NET_WM_WINDOW_TYPE",
+                                      "_NET_WM_WINDOW_TYPE_NORMAL",
+                                      "_NET_WORKAREA"};
+
+void InternAtoms(Display* display) {
+  constexpr int kCount = static_cast<int>(std::size(kAtomNames));
+  Atom atoms[kCount];
+  XInternAtoms(display, const_cast<char**>(kAtomNames), kCount, False, atoms);
+}
+
 int OnConnectionLost(Display* display) {
   std::fprintf(stderr, "spray: the connection to the X server \"%s\" was lost\n",
                DisplayString(display));
@@ -51,6 +79,7 @@ class X11WindowSystem final : public WindowSystem {
   explicit X11WindowSystem(Display* display) : display_(display) {
     XSetIOErrorHandler(OnConnectionLost);
     XSetErrorHandler(OnError);
+    InternAtoms(display_);
     deleteWindow_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
     ping_ = XInternAtom(display_, "_NET_WM_PING", False);
     protocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
@@ -283,13 +312,18 @@ class X11WindowSystem final : public WindowSystem {
         else
           keyboard_.LoseFocus(event.xfocus.window);
         break;
+      // The picture put on the window after the server sent the event covers what it tells of
+      // (the first picture, put once the window is mapped, and its own Expose).
       case Expose:
-        if (id != 0 && event.xexpose.count == 0) queue_.Push(SystemEvent::Kind::kRepaint, id);
+        if (id != 0 && event.xexpose.count == 0 &&
+            !X11PaintedAfter(event.xexpose.window, event.xexpose.serial))
+          queue_.Push(SystemEvent::Kind::kRepaint, id);
         break;
       case MapNotify:
         if (X11Window* w = Find(id)) {
           w->mapped = true;
-          queue_.Push(SystemEvent::Kind::kRepaint, id);
+          if (!X11PaintedAfter(w->window, event.xmap.serial))
+            queue_.Push(SystemEvent::Kind::kRepaint, id);
         }
         break;
       case UnmapNotify:
@@ -327,18 +361,23 @@ class X11WindowSystem final : public WindowSystem {
     event.repeat = keyboard_.Press(key.keycode);
     event.alt = keyboard_.AltDown();
     const int place = keyboard_.PlaceOf(key.keycode);
-    int group = 0;
-    if (XkbStateRec state; XkbGetState(display_, XkbUseCoreKbd, &state) == Success)
-      group = state.group;
     if (place == kEnterKey || place == kKeypadEnterKey)
       event.key = DeviceKey::kEnter;
     else if (place == kF12Key)
       event.key = DeviceKey::kF12;
-    else if (XkbKeycodeToKeysym(display_, static_cast<KeyCode>(key.keycode), group, 0) == XK_F4)
+    else if (IsF4(key.keycode))
       event.key = DeviceKey::kF4;
     else
       return;
     queue_.Push(event);
+  }
+
+  // F4 by what the key types in the layout's current group (a round trip to ask which it is).
+  bool IsF4(unsigned keycode) {
+    int group = 0;
+    if (XkbStateRec state; XkbGetState(display_, XkbUseCoreKbd, &state) == Success)
+      group = state.group;
+    return XkbKeycodeToKeysym(display_, static_cast<KeyCode>(keycode), group, 0) == XK_F4;
   }
 
   void TakeProtocol(XEvent& event) {
