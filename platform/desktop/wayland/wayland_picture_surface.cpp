@@ -7,6 +7,13 @@
 // window's: its commit shows with the window's next one, so that a new size, place and picture
 // appear together.
 //
+// The backdrop's buffer is XRGB8888, the picture's ARGB8888 (wayland_present.cpp): KWin 5.27
+// blends every pixel of a surface whose buffer has an alpha channel, opaque region or not, and
+// the backdrop spans the whole window, so that with an alpha channel KWin's CPU while the toy
+// sprays was 1.2 to 1.4 times its cost with one full-screen surface; mutter 43's copy of each
+// XRGB8888 buffer committed is of 64 bytes here, attached only when the window's size changes or
+// it is shown again.
+//
 // What it deliberately does not do: scale the picture (its buffers are in the output's device
 // pixels, shown pixel for pixel; device_pixels.h), or give the bars anything but black.
 #include "wayland_picture_surface.h"
@@ -20,8 +27,8 @@
 namespace desktop_device {
 namespace {
 
-constexpr int kBackdropSide = 4;                    // pixels
-constexpr std::uint32_t kOpaqueBlack = 0xFF000000;  // ARGB8888
+constexpr int kBackdropSide = 4;              // pixels
+constexpr std::uint32_t kBlack = 0xFF000000;  // XRGB8888: the top byte is not read
 
 }  // namespace
 
@@ -61,10 +68,10 @@ bool PictureSurface::Make(wl_compositor* compositor, wl_subcompositor* subcompos
   if (compositor == nullptr || subcompositor == nullptr || viewporter == nullptr ||
       window == nullptr)
     return false;
-  if (!MakeShmMemory(shm, kBackdropSide, kBackdropSide, WL_SHM_FORMAT_ARGB8888, backdrop_))
+  if (!MakeShmMemory(shm, kBackdropSide, kBackdropSide, WL_SHM_FORMAT_XRGB8888, backdrop_))
     return false;
   auto* pixels = static_cast<std::uint32_t*>(backdrop_.pixels);
-  for (int i = 0; i < kBackdropSide * kBackdropSide; ++i) pixels[i] = kOpaqueBlack;
+  for (int i = 0; i < kBackdropSide * kBackdropSide; ++i) pixels[i] = kBlack;
   window_ = window;
   surface_ = wl_compositor_create_surface(compositor);
   subsurface_ = wl_subcompositor_get_subsurface(subcompositor, surface_, window);
