@@ -274,6 +274,22 @@ picture::Rect Clipped(const picture::Rect& r, const picture::Rect& to) {
   return x1 > x0 && y1 > y0 ? picture::Rect{x0, y0, x1 - x0, y1 - y0} : picture::Rect{};
 }
 
+// The window of width x height painted with its background around the image's part: a server need
+// not clear what a resized window kept (Xvfb leaves the old picture in what become its bars).
+// Queued before the picture's next put, and no exposure is sent for it.
+void ClearBars(int width, int height) {
+  const auto& t = Target();
+  const picture::Rect& h = t.held;
+  const picture::Rect bars[] = {{0, 0, width, h.y},
+                                {0, h.y + h.h, width, height - h.y - h.h},
+                                {0, h.y, h.x, h.h},
+                                {h.x + h.w, h.y, width - h.x - h.w, h.h}};
+  for (const picture::Rect& r : bars)
+    if (r.w > 0 && r.h > 0)
+      XClearArea(t.display, t.window, r.x, r.y, static_cast<unsigned>(r.w),
+                 static_cast<unsigned>(r.h), False);
+}
+
 }  // namespace
 
 picture::Rect X11HeldPart(const picture::PictureShape& shape, int width, int height) {
@@ -295,6 +311,9 @@ const void* X11Image(Display* display, Window window, int width, int height,
       return nullptr;
     }
     t.held = held;
+    ClearBars(width, height);
+  } else if (width != t.windowWidth || height != t.windowHeight) {
+    ClearBars(width, height);
   }
   t.windowWidth = width;
   t.windowHeight = height;
