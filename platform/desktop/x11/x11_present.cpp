@@ -3,17 +3,22 @@
 //
 // What it is for: the window's picture on any true-colour X screen, 16, 24, 30 (10 bits a channel)
 // or 32 bits a pixel. The memory the presenter draws into is the image's, so only the changed box
-// is sent, one request a frame. The image is in memory shared with the server (XShm) where the
-// server offers it, and each frame then waits for the server's answer before that memory is
-// written again; otherwise it is plain memory in this machine's byte order, sent in the requests
-// (Xlib swaps it for a server of the other order). The shared memory of the first image is made
-// when the window is (X11PrepareImage), and both this process and the server have its pages in
-// place by the first frame. A whole picture put on the window is remembered by its request's
-// serial: an exposure the server told of before it had that request is painted over already.
+// is sent, one request a frame. The image holds only the part of the window the picture covers
+// (1280 x 960 of a 1920 x 1080 window, say): the black bars around it are the window's
+// background, which the server paints itself, and the image is put at the picture's place. The
+// image is in memory shared with the server (XShm) where the server offers it, and each frame then
+// waits for the server's answer before that memory is written again; otherwise it is plain memory
+// in this machine's byte order, sent in the requests (Xlib swaps it for a server of the other
+// order). The shared memory of an image whose size is known when the window is made is prepared
+// then (X11PrepareImage), and both this process and the server have its pages in place by the
+// first frame (at the program's start the picture's size is told only later: its image is made
+// when first needed). A whole picture put on the window is remembered by its request's serial:
+// an exposure the server told of before it had that request is painted over already.
 //
 // What it deliberately does not do: colour maps of its own (an 8-bit screen is refused).
 //
-// How it is tested: tests/e2e runs the program on Xvfb screens of depth 30 and 8.
+// How it is tested: tests/e2e runs the program on Xvfb screens of depth 30 and 8, and the bars'
+// exposures (probe_bars.sh).
 #include "x11_present.h"
 
 #include <X11/Xlib.h>
@@ -26,6 +31,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -39,9 +45,11 @@ struct X11Target {
   ::Window window = 0;
   GC gc = nullptr;
   XImage* image = nullptr;
-  bool shared = false;  // the image's memory is shared with the server (XShm)
+  std::uintptr_t made = 0;  // which image it is, counted from 1 (an address could come again)
+  bool shared = false;      // the image's memory is shared with the server (XShm)
   XShmSegmentInfo segment{};
-  int width = 0, height = 0, bitsPerPixel = 0;
+  picture::Rect held;  // the part of the window the image holds, at its top-left pixel
+  int windowWidth = 0, windowHeight = 0, bitsPerPixel = 0;
   picture::ChannelMasks masks{0, 0, 0};
   unsigned long wholeSerial = 0;  // the request that last put all of the image; 0 for none
 };
@@ -214,10 +222,12 @@ void Release() {
     t.image->data = nullptr;
   }
   if (t.image != nullptr) XDestroyImage(t.image);  // frees plain pixels too
+  const std::uintptr_t made = t.made;
   t = X11Target{};
+  t.made = made;
 }
 
-// The image for a window of width x height in the window's visual.
+// The image of width x height pixels for the window, in its visual.
 bool MakeImage(Display* display, Window window, int width, int height, std::string& why) {
   auto& t = Target();
   Release();
@@ -253,48 +263,89 @@ bool MakeImage(Display* display, Window window, int width, int height, std::stri
     Release();
     return false;
   }
-  t.width = width;
-  t.height = height;
   t.bitsPerPixel = bitsPerPixel;
+  ++t.made;
   return true;
+}
+
+picture::Rect Clipped(const picture::Rect& r, const picture::Rect& to) {
+  const int x0 = std::max(r.x, to.x), x1 = std::min(r.x + r.w, to.x + to.w);
+  const int y0 = std::max(r.y, to.y), y1 = std::min(r.y + r.h, to.y + to.h);
+  return x1 > x0 && y1 > y0 ? picture::Rect{x0, y0, x1 - x0, y1 - y0} : picture::Rect{};
+}
+
+// The window of width x height painted with its background around the image's part: a server need
+// not clear what a resized window kept (Xvfb leaves the old picture in what become its bars).
+// Queued before the picture's next put, and no exposure is sent for it.
+void ClearBars(int width, int height) {
+  const auto& t = Target();
+  const picture::Rect& h = t.held;
+  const picture::Rect bars[] = {{0, 0, width, h.y},
+                                {0, h.y + h.h, width, height - h.y - h.h},
+                                {0, h.y, h.x, h.h},
+                                {h.x + h.w, h.y, width - h.x - h.w, h.h}};
+  for (const picture::Rect& r : bars)
+    if (r.w > 0 && r.h > 0)
+      XClearArea(t.display, t.window, r.x, r.y, static_cast<unsigned>(r.w),
+                 static_cast<unsigned>(r.h), False);
 }
 
 }  // namespace
 
+picture::Rect X11HeldPart(const picture::PictureShape& shape, int width, int height) {
+  if (width <= 0 || height <= 0) return picture::Rect{};
+  const picture::PictureLayout l = picture::FitPicture(shape, width, height);
+  const picture::Rect part =
+      Clipped(picture::Rect{l.x, l.y, l.width, l.height}, picture::Rect{0, 0, width, height});
+  return part.w > 0 ? part : picture::Rect{0, 0, 1, 1};
+}
+
 const void* X11Image(Display* display, Window window, int width, int height,
-                     picture::PixelMemory& memory, std::string& why) {
+                     const picture::PictureShape& shape, picture::PixelMemory& memory,
+                     std::string& why) {
   auto& t = Target();
-  if (t.image == nullptr || t.window != window || t.width != width || t.height != height) {
-    if (!MakeImage(display, window, width, height, why)) return nullptr;
+  const picture::Rect held = X11HeldPart(shape, width, height);
+  if (t.image == nullptr || t.window != window || t.held != held) {
+    if (held.w <= 0 || !MakeImage(display, window, held.w, held.h, why)) {
+      if (held.w <= 0) why = "the window has no size";
+      return nullptr;
+    }
+    t.held = held;
+    ClearBars(width, height);
+  } else if (width != t.windowWidth || height != t.windowHeight) {
+    ClearBars(width, height);
   }
+  t.windowWidth = width;
+  t.windowHeight = height;
   memory = picture::PixelMemory{reinterpret_cast<std::uint8_t*>(t.image->data),
                                 t.image->bytes_per_line,
-                                t.width,
-                                t.height,
+                                width,
+                                height,
                                 t.bitsPerPixel / 8,
-                                t.masks};
-  return t.image;  // as it was: no question to the server on each frame
+                                t.masks,
+                                t.held};
+  // As it was: no question to the server on each frame. An identity only, never read through.
+  return reinterpret_cast<const void*>(t.made);
 }
 
 bool X11Send(const picture::Rect* rects, int count) {
   auto& t = Target();
   if (t.image == nullptr) return false;
-  const picture::Rect whole{0, 0, t.width, t.height};
   if (count == 0) {
-    rects = &whole;
+    rects = &t.held;
     count = 1;
   }
   for (int i = 0; i < count; ++i) {
-    const picture::Rect& r = rects[i];
-    if (r.w <= 0 || r.h <= 0) continue;
-    if (r.x <= 0 && r.y <= 0 && r.x + r.w >= t.width && r.y + r.h >= t.height)
-      t.wholeSerial = NextRequest(t.display);
+    const picture::Rect r = Clipped(rects[i], t.held);
+    if (r.w <= 0) continue;
+    if (r == t.held) t.wholeSerial = NextRequest(t.display);
+    const int fromX = r.x - t.held.x, fromY = r.y - t.held.y;
     if (t.shared)
-      XShmPutImage(t.display, t.window, t.gc, t.image, r.x, r.y, r.x, r.y,
+      XShmPutImage(t.display, t.window, t.gc, t.image, fromX, fromY, r.x, r.y,
                    static_cast<unsigned>(r.w), static_cast<unsigned>(r.h), False);
     else
-      XPutImage(t.display, t.window, t.gc, t.image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
-                static_cast<unsigned>(r.h));
+      XPutImage(t.display, t.window, t.gc, t.image, fromX, fromY, r.x, r.y,
+                static_cast<unsigned>(r.w), static_cast<unsigned>(r.h));
   }
   // The server reads shared memory after the request: once it has answered, the pixels are
   // its own and the next frame may write them again.
@@ -303,6 +354,12 @@ bool X11Send(const picture::Rect* rects, int count) {
   else
     XFlush(t.display);
   return true;
+}
+
+bool X11HoldsAny(Window window, int x, int y, int w, int h) {
+  const auto& t = Target();
+  return t.image == nullptr || t.window != window ||
+         Clipped(picture::Rect{x, y, w, h}, t.held).w > 0;
 }
 
 bool X11PaintedAfter(Window window, unsigned long serial) {

@@ -144,6 +144,15 @@ bool Viewable(Display* display, Window window) {
          attributes.map_state == IsViewable;
 }
 
+// Black in the window's visual: the screen's own black, or in a 32-bit visual of Xwayland's
+// (x11_visual.h) black with its alpha bits all set, opaque as the picture's pixels are.
+unsigned long BlackOf(Display* display, const WindowVisual& visual) {
+  if (visual.isDefault) return BlackPixel(display, DefaultScreen(display));
+  const unsigned long colours =
+      visual.visual->red_mask | visual.visual->green_mask | visual.visual->blue_mask;
+  return visual.depth == 32 ? ~colours & 0xFFFFFFFFUL : 0;
+}
+
 std::string ProgramName() {
   char path[4096];
   const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
@@ -156,16 +165,21 @@ std::string ProgramName() {
 }  // namespace
 
 bool X11MakeWindow(Display* display, const std::string& title, const Area& place,
-                   const WindowLook& look, X11Window& made, std::string& why) {
+                   const WindowLook& look, const picture::PictureShape& shape, X11Window& made,
+                   std::string& why) {
   made = X11Window{};
   const WindowVisual visual = X11WindowVisual(display);
-  X11PrepareImage(display, visual.visual, visual.depth, place.w, place.h);
+  if (shape.width > 0 && shape.height > 0) {
+    const picture::Rect held = X11HeldPart(shape, place.w, place.h);
+    X11PrepareImage(display, visual.visual, visual.depth, held.w, held.h);
+  }
   const Window root = DefaultRootWindow(display);
   XSetWindowAttributes attributes{};
-  attributes.background_pixmap = None;  // the device paints every pixel itself
+  // The bars around the picture (x11_present.h): the server paints them at each exposure.
+  attributes.background_pixel = BlackOf(display, visual);
   attributes.border_pixel = 0;
   attributes.event_mask = kEventMask;
-  unsigned long mask = CWBackPixmap | CWBorderPixel | CWEventMask;
+  unsigned long mask = CWBackPixel | CWBorderPixel | CWEventMask;
   if (!visual.isDefault) {
     made.colourMap = XCreateColormap(display, root, visual.visual, AllocNone);
     attributes.colormap = made.colourMap;

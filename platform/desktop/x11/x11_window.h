@@ -20,11 +20,14 @@ struct X11Window {
   bool mapped = false;
 };
 
-// Makes a window, not mapped, at `place` with `look`, in the visual x11_visual.h chooses: its
-// name, class, process, type, the protocols the device answers (WM_DELETE_WINDOW, _NET_WM_PING)
-// and its size hints. False with the reason in `why`.
+// Makes a window, not mapped, at `place` with `look`, in the visual x11_visual.h chooses, its
+// background black: its name, class, process, type, the protocols the device answers
+// (WM_DELETE_WINDOW, _NET_WM_PING) and its size hints. The image for a picture of `shape` on it
+// is prepared meanwhile (x11_present.h), where that shape has a picture. False with the reason
+// in `why`.
 bool X11MakeWindow(Display* display, const std::string& title, const Area& place,
-                   const WindowLook& look, X11Window& made, std::string& why);
+                   const WindowLook& look, const picture::PictureShape& shape, X11Window& made,
+                   std::string& why);
 void X11DestroyWindow(Display* display, X11Window& window);
 
 // The icon (_NET_WM_ICON: width, height, then the pixels as ARGB in longs).

@@ -101,7 +101,7 @@ class X11WindowSystem final : public WindowSystem {
   bool CreateWindow(std::uintptr_t id, const std::string& title, const Area& place,
                     const WindowLook& look, std::string& why) override {
     X11Window made;
-    if (!X11MakeWindow(display_, title, place, look, made, why)) return false;
+    if (!X11MakeWindow(display_, title, place, look, shape_, made, why)) return false;
     if (!pointerVisible_) X11ShowPointer(display_, made.window, false, Blank());
     windows_[id] = made;
     return true;
@@ -241,8 +241,10 @@ class X11WindowSystem final : public WindowSystem {
       why = "the window is not open";
       return nullptr;
     }
-    return X11Image(display_, w->window, w->width, w->height, memory, why);
+    return X11Image(display_, w->window, w->width, w->height, shape_, memory, why);
   }
+
+  void SetPictureShape(const picture::PictureShape& shape) override { shape_ = shape; }
 
   void Send(std::uintptr_t, const picture::Rect* rects, int count) override {
     X11Send(rects, count);
@@ -312,13 +314,20 @@ class X11WindowSystem final : public WindowSystem {
         else
           keyboard_.LoseFocus(event.xfocus.window);
         break;
-      // The picture put on the window after the server sent the event covers what it tells of
-      // (the first picture, put once the window is mapped, and its own Expose).
-      case Expose:
-        if (id != 0 && event.xexpose.count == 0 &&
-            !X11PaintedAfter(event.xexpose.window, event.xexpose.serial))
+      // The server paints the window's black background over what it exposes: the picture is
+      // put again only where a rectangle of the series falls on it, unless the picture put after
+      // the server sent the event covers it (the first picture, put once the window is mapped,
+      // and its own Expose).
+      case Expose: {
+        const XExposeEvent& e = event.xexpose;
+        if (id == 0) break;
+        exposedPicture_ = exposedPicture_ || X11HoldsAny(e.window, e.x, e.y, e.width, e.height);
+        if (e.count != 0) break;
+        if (exposedPicture_ && !X11PaintedAfter(e.window, e.serial))
           queue_.Push(SystemEvent::Kind::kRepaint, id);
+        exposedPicture_ = false;
         break;
+      }
       case MapNotify:
         if (X11Window* w = Find(id)) {
           w->mapped = true;
@@ -401,6 +410,8 @@ class X11WindowSystem final : public WindowSystem {
   Cursor blank_ = 0;
   std::chrono::steady_clock::time_point screenSaverReset_;
   std::uintptr_t followed_ = 0;  // the window shown full screen over its monitor
+  picture::PictureShape shape_;  // the presented picture's, as the device last told it
+  bool exposedPicture_ = false;  // the exposure series read so far falls on the picture
   // The window the window manager is to place (X11LeavePlacing) until it is shown, and whether
   // it is to be full screen then; the window asked for full screen once shown.
   std::uintptr_t placing_ = 0;
