@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ddraw/surface.h"
 #include "desktop_state.h"
 #include "device_settings.h"
 #include "win/messages.h"
@@ -81,6 +82,15 @@ bool OpenWindow(const platform::WindowDescription& description, std::string& why
   // that for an old program's full screen when it is shown. Its size comes with the screen.
   if (coversTheDisplay && inWindow)
     place = Area{place.x + place.w / 4, place.y + place.h / 4, place.w / 2, place.h / 2};
+  // A full-screen window will show the display's one mode (640 x 480) as the options enlarge
+  // it: told now, a window system can make the picture's memory ready while the window is being
+  // made and shown (x11/x11_present.h); the picture's real shape is told again at each frame.
+  if (fullScreen) {
+    const platform::DeviceSettings& settings = platform::CurrentDeviceSettings();
+    system.SetPictureShape(picture::PictureShape{platform::ddraw::Surface::kWidth,
+                                                 platform::ddraw::Surface::kHeight,
+                                                 settings.scaling, settings.factor});
+  }
   if (IsOpen(description.id) ||
       !system.CreateWindow(description.id, description.title, place, look, why)) {
     if (why.empty()) why = "the window is open already";

@@ -40,6 +40,9 @@
 namespace desktop_device {
 namespace {
 
+// Images below this many bytes are sent in their requests rather than shared.
+constexpr long kSmallImageBytes = 64 * 1024;
+
 struct X11Target {
   Display* display = nullptr;
   ::Window window = 0;
@@ -254,7 +257,11 @@ bool MakeImage(Display* display, Window window, int width, int height, std::stri
   t.masks = picture::ChannelMasks{red, green, blue, alpha};
   t.display = display;
   t.window = window;
-  t.image = MakeSharedImage(display, attributes, width, height, t.segment);
+  // A small image (the one-pixel image of a window that shows no picture yet) goes in the
+  // request: a segment of its own would cost round trips, and it would take the one prepared
+  // for the picture to come.
+  const bool small = static_cast<long>(width) * height * (bitsPerPixel / 8) < kSmallImageBytes;
+  t.image = small ? nullptr : MakeSharedImage(display, attributes, width, height, t.segment);
   t.shared = t.image != nullptr;
   if (!t.shared) t.image = MakePlainImage(display, attributes, width, height, bitsPerPixel);
   if (t.image != nullptr) t.gc = XCreateGC(display, window, 0, nullptr);
