@@ -1,6 +1,7 @@
 // Memory that a picture is drawn into, and writing one pixel value into it.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,13 @@ struct Rect {
   int x = 0, y = 0, w = 0, h = 0;
   friend bool operator==(const Rect&, const Rect&) = default;
 };
+
+// The pixels both rectangles cover; empty (all zero) when they share none.
+inline Rect Intersection(const Rect& a, const Rect& b) {
+  const int x0 = std::max(a.x, b.x), x1 = std::min(a.x + a.w, b.x + b.w);
+  const int y0 = std::max(a.y, b.y), y1 = std::min(a.y + a.h, b.y + b.h);
+  return x1 > x0 && y1 > y0 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
+}
 
 // The picture memory of a window of `width` x `height` pixel values, 2, 3 or 4 bytes each, laid
 // out as `channels` say (a window's surface, an X image, a Wayland buffer). Usually the memory

@@ -126,10 +126,9 @@ namespace {
 // Black is 0 in every true-colour layout but for the opaque bits (PixelValue). Only the part of
 // the rectangle the memory holds.
 void FillBlack(PixelMemory& memory, const Rect& area) {
-  const Rect held = memory.Held();
-  const int x0 = std::max(area.x, held.x), x1 = std::min(area.x + area.w, held.x + held.w);
-  const int y0 = std::max(area.y, held.y), y1 = std::min(area.y + area.h, held.y + held.h);
-  if (x0 >= x1 || y0 >= y1) return;
+  const Rect r = Intersection(area, memory.Held());
+  if (r.w <= 0) return;
+  const int x0 = r.x, x1 = r.x + r.w, y0 = r.y, y1 = r.y + r.h;
   const std::uint32_t black = PixelValue(memory.channels, 0, 0, 0);
   const int bytesPerPixel = memory.bytesPerPixel;
   const std::size_t bytes = static_cast<std::size_t>(x1 - x0) * bytesPerPixel;

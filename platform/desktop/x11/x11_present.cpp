@@ -11,9 +11,10 @@
 // in this machine's byte order, sent in the requests (Xlib swaps it for a server of the other
 // order). The shared memory of an image whose size is known when the window is made is prepared
 // then (X11PrepareImage), and both this process and the server have its pages in place by the
-// first frame (at the program's start the picture's size is told only later: its image is made
-// when first needed). A whole picture put on the window is remembered by its request's serial:
-// an exposure the server told of before it had that request is painted over already.
+// first frame (a full-screen window at the program's start is told the shape of the display's one
+// mode before it is made; another window's image is made when first needed). A whole picture put on
+// the window is remembered by its request's serial: an exposure the server told of before it had
+// that request is painted over already.
 //
 // What it deliberately does not do: colour maps of its own (an 8-bit screen is refused).
 //
@@ -275,12 +276,6 @@ bool MakeImage(Display* display, Window window, int width, int height, std::stri
   return true;
 }
 
-picture::Rect Clipped(const picture::Rect& r, const picture::Rect& to) {
-  const int x0 = std::max(r.x, to.x), x1 = std::min(r.x + r.w, to.x + to.w);
-  const int y0 = std::max(r.y, to.y), y1 = std::min(r.y + r.h, to.y + to.h);
-  return x1 > x0 && y1 > y0 ? picture::Rect{x0, y0, x1 - x0, y1 - y0} : picture::Rect{};
-}
-
 // The window of width x height painted with its background around the image's part: a server need
 // not clear what a resized window kept (Xvfb leaves the old picture in what become its bars).
 // Queued before the picture's next put, and no exposure is sent for it.
@@ -302,8 +297,8 @@ void ClearBars(int width, int height) {
 picture::Rect X11HeldPart(const picture::PictureShape& shape, int width, int height) {
   if (width <= 0 || height <= 0) return picture::Rect{};
   const picture::PictureLayout l = picture::FitPicture(shape, width, height);
-  const picture::Rect part =
-      Clipped(picture::Rect{l.x, l.y, l.width, l.height}, picture::Rect{0, 0, width, height});
+  const picture::Rect part = picture::Intersection(picture::Rect{l.x, l.y, l.width, l.height},
+                                                   picture::Rect{0, 0, width, height});
   return part.w > 0 ? part : picture::Rect{0, 0, 1, 1};
 }
 
@@ -343,7 +338,7 @@ bool X11Send(const picture::Rect* rects, int count) {
     count = 1;
   }
   for (int i = 0; i < count; ++i) {
-    const picture::Rect r = Clipped(rects[i], t.held);
+    const picture::Rect r = picture::Intersection(rects[i], t.held);
     if (r.w <= 0) continue;
     if (r == t.held) t.wholeSerial = NextRequest(t.display);
     const int fromX = r.x - t.held.x, fromY = r.y - t.held.y;
@@ -366,7 +361,7 @@ bool X11Send(const picture::Rect* rects, int count) {
 bool X11HoldsAny(Window window, int x, int y, int w, int h) {
   const auto& t = Target();
   return t.image == nullptr || t.window != window ||
-         Clipped(picture::Rect{x, y, w, h}, t.held).w > 0;
+         picture::Intersection(picture::Rect{x, y, w, h}, t.held).w > 0;
 }
 
 bool X11PaintedAfter(Window window, unsigned long serial) {
