@@ -134,7 +134,12 @@ export SPRAY_WINDOWS_DEPS=$deps
 
 # --- the Wine prefix of the tests: inside the build, with its wineserver kept running -----------
 wine_prefix=$out/wine
-wine_env=(env WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=)
+# Debian's Wine has no preloader to reserve its fixed addresses first: with the address space
+# randomised, about one Wine start in 7000 finds them taken and ends at once. Everything of Wine
+# here runs with it not randomised where the system allows that (tests/windows/wine_run.sh).
+steady=()
+if setarch -R true 2>/dev/null; then steady=(setarch -R); fi
+wine_env=("${steady[@]}" env WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=)
 if $wine_needed; then
   # Whatever of Wine an earlier run left in the build's own prefix goes first.
   "${wine_env[@]}" wineserver -k >/dev/null 2>&1 || true
@@ -181,7 +186,7 @@ fi
 build=$out/build
 flags=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo
   -DSPRAY_BENCH="$($bench && echo ON || echo OFF)" -DSPRAY_TESTS="$($test && echo ON || echo OFF)"
-  "-DCMAKE_CROSSCOMPILING_EMULATOR=env;WINEPREFIX=$wine_prefix;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=;wine"
+  "-DCMAKE_CROSSCOMPILING_EMULATOR=bash;$root/tests/windows/wine_run.sh;env;WINEPREFIX=$wine_prefix;WINEDEBUG=-all,err+virtual;WINEDLLOVERRIDES=mscoree,mshtml=;wine"
 )
 $test && flags+=(-DSPRAY_WINE_PREFIX="$wine_prefix"
   -DSPRAY_LINUX_PICTURE="$out/linux/tools/spray-picture")
@@ -203,8 +208,8 @@ sed 's/$/\r/' "$root/packaging/windows/README.txt" >"$package/spray/README.txt"
 echo "Made $out/spray-windows.zip"
 
 if $test; then
-  ctest --test-dir "$build" --output-on-failure -j "$jobs"
+  "${steady[@]}" ctest --test-dir "$build" --output-on-failure -j "$jobs"
 fi
 if $bench; then
-  WINDOWS_BUILD=$build WINEPREFIX=$wine_prefix bash "$root/bench/windows_bench.sh"
+  WINDOWS_BUILD=$build WINEPREFIX=$wine_prefix "${steady[@]}" bash "$root/bench/windows_bench.sh"
 fi
