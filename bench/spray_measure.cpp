@@ -2,7 +2,7 @@
 // named by DISPLAY, watched through the screen itself (XGetImage of the few pixels around the
 // brush, every quarter millisecond) and driven with XTEST key presses, as a keyboard would.
 //
-//   spray_measure SPRAY MINIMAL RUNS [--xserver PID] [--keys N] [--exits N] [--wm]
+//   spray_measure SPRAY MINIMAL RUNS [--xserver PID] [--keys N] [--exits N] [--wm] [--start-only]
 //
 // Each of RUNS runs starts spray and measures:
 //   first_frame_ms   exec to the first paint on the screen
@@ -23,6 +23,9 @@
 // its first frame, and ended by Escape, SIGTERM, Alt+F4 or (with --wm, a window manager on the
 // display) the window manager's close; the time from the press or signal to the process gone,
 // and whether a window of spray's was left on the screen or the screen's size changed.
+//
+// With --start-only, only the first frames (spray's and MINIMAL's), a second or so a run: to set
+// two builds' starts side by side over many runs.
 //
 // Output: one line per figure, "name min median max" over the runs (exits: over the short runs).
 #include <X11/Xlib.h>
@@ -330,6 +333,11 @@ bool MeasureRun(ScreenWatch& screen, const char* spray, const char* minimal, pid
   f.Add("minimal_window_first_frame_ms", minimalMs[1]);
   f.Add("first_frame_ratio", (first - started) / minimalMs[0]);
   f.Add("first_frame_ratio_window", (first - started) / minimalMs[1]);
+  if (keys < 0) {  // --start-only
+    End(pid);
+    SleepUs(200000);
+    return true;
+  }
 
   std::vector<double> changes = Changes(screen, centre, 3000 - (NowMs() - first));
   changes.insert(changes.begin(), first);
@@ -425,7 +433,7 @@ int main(int argc, char** argv) {
   if (argc < 4) {
     std::fprintf(stderr,
                  "usage: spray_measure SPRAY MINIMAL RUNS [--xserver PID] [--keys N] [--exits N] "
-                 "[--wm]\n");
+                 "[--wm] [--start-only]\n");
     return 2;
   }
   const char* spray = argv[1];
@@ -440,6 +448,7 @@ int main(int argc, char** argv) {
     if (option == "--keys" && i + 1 < argc) keys = std::atoi(argv[++i]);
     if (option == "--exits" && i + 1 < argc) exits = std::atoi(argv[++i]);
     if (option == "--wm") wm = true;
+    if (option == "--start-only") keys = -1, exits = 0;
   }
   ScreenWatch screen;
   if (!screen.Open()) {

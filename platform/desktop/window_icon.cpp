@@ -1,10 +1,12 @@
 // The window's icon: the packaged PNG, embedded at build time (cmake/EmbedFile.cmake) and read
-// with libpng the first time a window opens.
+// with libpng on a thread of its own from when the desktop is first used, so that the window's
+// first frame does not wait for it.
 #include "window_icon.h"
 
 #include <png.h>
 
 #include <cstddef>
+#include <future>
 #include <vector>
 
 namespace embedded {
@@ -39,10 +41,21 @@ Icon ReadIcon() {
   return icon;
 }
 
+std::shared_future<Icon>& IconRead() {
+  static std::shared_future<Icon> read;
+  return read;
+}
+
 }  // namespace
 
+void StartReadingToyIcon() {
+  std::shared_future<Icon>& read = IconRead();
+  if (!read.valid()) read = std::async(std::launch::async, ReadIcon).share();
+}
+
 void SetToyIcon(WindowSystem& system, std::uintptr_t window) {
-  static const Icon icon = ReadIcon();
+  StartReadingToyIcon();
+  const Icon& icon = IconRead().get();
   if (icon.rgba.empty()) return;
   system.SetIcon(window, IconPicture{icon.width, icon.height, icon.rgba.data()});
 }

@@ -7,6 +7,9 @@
 
 namespace desktop_device {
 
+// Starts reading the icon, on a thread of its own, if that has not started yet.
+void StartReadingToyIcon();
+
 // Sets the icon the window manager shows for the window; a picture that cannot be read leaves
 // the desktop's own.
 void SetToyIcon(WindowSystem& system, std::uintptr_t window);

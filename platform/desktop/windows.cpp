@@ -43,6 +43,7 @@ void EndDesktopIfUnused() {
 bool EnsureDesktop(std::string& why) {
   auto& s = State();
   if (s.system != nullptr) return true;
+  StartReadingToyIcon();  // while the connection is made
   s.system = MakeWindowSystem(why);
   return s.system != nullptr;
 }

@@ -1,4 +1,5 @@
-// Desktop notifications over a private libdbus connection; see notify.h.
+// Desktop notifications over a private libdbus connection, libdbus opened when first needed;
+// see notify.h.
 //
 // The connection is private (never libdbus's shared session connection, which would autolaunch a
 // bus and make the process exit when the bus goes), registered with the bus by a Hello of our own
@@ -11,12 +12,70 @@
 #include "child_answer.h"
 
 #include <dbus/dbus.h>
+#include <dlfcn.h>
 
 #include <cstdint>
 #include <cstdlib>
 
 namespace notify {
 namespace {
+
+// libdbus, opened when the first notification is sent rather than linked: it and what it loads
+// (libsystemd, libgcrypt, the compressors: eight libraries) would otherwise be loaded at every
+// start of the toy, for a notice that only a save gives. Opened in the toy's own process, before
+// the child that talks to the bus is started.
+constexpr const char* kLibDBus = "libdbus-1.so.3";
+
+#define SPRAY_DBUS_CALLS(X)                    \
+  X(dbus_connection_close)                     \
+  X(dbus_connection_flush)                     \
+  X(dbus_connection_open_private)              \
+  X(dbus_connection_send)                      \
+  X(dbus_connection_send_with_reply_and_block) \
+  X(dbus_connection_set_exit_on_disconnect)    \
+  X(dbus_connection_unref)                     \
+  X(dbus_error_free)                           \
+  X(dbus_error_init)                           \
+  X(dbus_error_is_set)                         \
+  X(dbus_message_append_args)                  \
+  X(dbus_message_get_args)                     \
+  X(dbus_message_iter_append_basic)            \
+  X(dbus_message_iter_close_container)         \
+  X(dbus_message_iter_init_append)             \
+  X(dbus_message_iter_open_container)          \
+  X(dbus_message_new_method_call)              \
+  X(dbus_message_set_auto_start)               \
+  X(dbus_message_set_no_reply)                 \
+  X(dbus_message_unref)                        \
+  X(dbus_validate_utf8)
+
+struct LibDBus {
+#define SPRAY_DBUS_POINTER(name) decltype(&::name) name = nullptr;
+  SPRAY_DBUS_CALLS(SPRAY_DBUS_POINTER)
+#undef SPRAY_DBUS_POINTER
+};
+
+LibDBus lib;
+
+// Whether libdbus is open with every call found; `why` says what failed when not.
+bool OpenLibDBus(std::string& why) {
+  static std::string failure = [] {
+    void* handle = dlopen(kLibDBus, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+      const char* error = dlerror();
+      return std::string("cannot open ") + kLibDBus + ": " + (error != nullptr ? error : "?");
+    }
+    std::string missing;
+#define SPRAY_DBUS_FIND(name)                                           \
+  lib.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
+  if (lib.name == nullptr && missing.empty()) missing = #name;
+    SPRAY_DBUS_CALLS(SPRAY_DBUS_FIND)
+#undef SPRAY_DBUS_FIND
+    return missing.empty() ? std::string() : std::string(kLibDBus) + " has no " + missing;
+  }();
+  why = failure;
+  return failure.empty();
+}
 
 constexpr const char* kBusName = "org.freedesktop.DBus";
 constexpr const char* kBusPath = "/org/freedesktop/DBus";
@@ -27,7 +86,7 @@ constexpr int kAnswerMs = 3 * kBusWaitMs;  // the child's Hello, NameHasOwner an
 // `text` as the bus accepts a string: UTF-8 (libdbus ends the process on anything else); bytes
 // past ASCII are '?' where it is not.
 std::string AsUtf8(const std::string& text) {
-  if (dbus_validate_utf8(text.c_str(), nullptr) && text.find('\0') == std::string::npos)
+  if (lib.dbus_validate_utf8(text.c_str(), nullptr) && text.find('\0') == std::string::npos)
     return text;
   std::string plain;
   for (char c : text) plain += (c == '\0' || static_cast<unsigned char>(c) >= 0x80) ? '?' : c;
@@ -38,43 +97,44 @@ std::string AsUtf8(const std::string& text) {
 // when none came.
 DBusMessage* AskTheBus(DBusConnection* bus, DBusMessage* call, std::string& why) {
   DBusError error;
-  dbus_error_init(&error);
+  lib.dbus_error_init(&error);
   DBusMessage* reply = nullptr;
   if (call != nullptr)
-    reply = dbus_connection_send_with_reply_and_block(bus, call, kBusWaitMs, &error);
+    reply = lib.dbus_connection_send_with_reply_and_block(bus, call, kBusWaitMs, &error);
   if (reply == nullptr)
-    why = dbus_error_is_set(&error) ? std::string("the session bus: ") + error.message
-                                    : "the session bus: out of memory";
-  dbus_error_free(&error);
-  if (call != nullptr) dbus_message_unref(call);
+    why = lib.dbus_error_is_set(&error) ? std::string("the session bus: ") + error.message
+                                        : "the session bus: out of memory";
+  lib.dbus_error_free(&error);
+  if (call != nullptr) lib.dbus_message_unref(call);
   return reply;
 }
 
 bool Hello(DBusConnection* bus, std::string& why) {
   DBusMessage* reply =
-      AskTheBus(bus, dbus_message_new_method_call(kBusName, kBusPath, kBusName, "Hello"), why);
+      AskTheBus(bus, lib.dbus_message_new_method_call(kBusName, kBusPath, kBusName, "Hello"), why);
   if (reply == nullptr) return false;
-  dbus_message_unref(reply);
+  lib.dbus_message_unref(reply);
   return true;
 }
 
 bool ServiceRuns(DBusConnection* bus, std::string& why) {
-  DBusMessage* call = dbus_message_new_method_call(kBusName, kBusPath, kBusName, "NameHasOwner");
+  DBusMessage* call =
+      lib.dbus_message_new_method_call(kBusName, kBusPath, kBusName, "NameHasOwner");
   const char* name = kService;
   if (call != nullptr &&
-      !dbus_message_append_args(call, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID)) {
-    dbus_message_unref(call);
+      !lib.dbus_message_append_args(call, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID)) {
+    lib.dbus_message_unref(call);
     call = nullptr;
   }
   DBusMessage* reply = AskTheBus(bus, call, why);
   if (reply == nullptr) return false;
   dbus_bool_t owned = FALSE;
   DBusError error;
-  dbus_error_init(&error);
+  lib.dbus_error_init(&error);
   const bool read =
-      dbus_message_get_args(reply, &error, DBUS_TYPE_BOOLEAN, &owned, DBUS_TYPE_INVALID);
-  dbus_error_free(&error);
-  dbus_message_unref(reply);
+      lib.dbus_message_get_args(reply, &error, DBUS_TYPE_BOOLEAN, &owned, DBUS_TYPE_INVALID);
+  lib.dbus_error_free(&error);
+  lib.dbus_message_unref(reply);
   if (!read)
     why = "the session bus gave no answer to NameHasOwner";
   else if (!owned)
@@ -86,13 +146,13 @@ bool ServiceRuns(DBusConnection* bus, std::string& why) {
 // without waiting for the service's answer and without starting a service.
 bool SendNotify(DBusConnection* bus, const std::string& app, const std::string& summary,
                 const std::string& body, std::string& why) {
-  DBusMessage* call = dbus_message_new_method_call(kService, kServicePath, kService, "Notify");
+  DBusMessage* call = lib.dbus_message_new_method_call(kService, kServicePath, kService, "Notify");
   if (call == nullptr) {
     why = "out of memory";
     return false;
   }
-  dbus_message_set_auto_start(call, FALSE);
-  dbus_message_set_no_reply(call, TRUE);
+  lib.dbus_message_set_auto_start(call, FALSE);
+  lib.dbus_message_set_no_reply(call, TRUE);
   const std::string appText = AsUtf8(app), summaryText = AsUtf8(summary), bodyText = AsUtf8(body);
   const char* appName = appText.c_str();
   const char* icon = appText.c_str();  // the desktop entry's icon has the program's name
@@ -101,42 +161,42 @@ bool SendNotify(DBusConnection* bus, const std::string& app, const std::string& 
   const dbus_uint32_t replaces = 0;
   const dbus_int32_t expires = -1;  // the service's own choice
   DBusMessageIter args, actions, hints;
-  dbus_message_iter_init_append(call, &args);
-  bool built = dbus_message_iter_append_basic(&args, DBUS_TYPE_STRING, &appName) &&
-               dbus_message_iter_append_basic(&args, DBUS_TYPE_UINT32, &replaces) &&
-               dbus_message_iter_append_basic(&args, DBUS_TYPE_STRING, &icon) &&
-               dbus_message_iter_append_basic(&args, DBUS_TYPE_STRING, &summaryString) &&
-               dbus_message_iter_append_basic(&args, DBUS_TYPE_STRING, &bodyString);
-  built = built && dbus_message_iter_open_container(&args, DBUS_TYPE_ARRAY, "s", &actions) &&
-          dbus_message_iter_close_container(&args, &actions);
-  built = built && dbus_message_iter_open_container(&args, DBUS_TYPE_ARRAY, "{sv}", &hints) &&
-          dbus_message_iter_close_container(&args, &hints);
-  built = built && dbus_message_iter_append_basic(&args, DBUS_TYPE_INT32, &expires);
-  const bool sent = built && dbus_connection_send(bus, call, nullptr);
-  dbus_message_unref(call);
+  lib.dbus_message_iter_init_append(call, &args);
+  bool built = lib.dbus_message_iter_append_basic(&args, DBUS_TYPE_STRING, &appName) &&
+               lib.dbus_message_iter_append_basic(&args, DBUS_TYPE_UINT32, &replaces) &&
+               lib.dbus_message_iter_append_basic(&args, DBUS_TYPE_STRING, &icon) &&
+               lib.dbus_message_iter_append_basic(&args, DBUS_TYPE_STRING, &summaryString) &&
+               lib.dbus_message_iter_append_basic(&args, DBUS_TYPE_STRING, &bodyString);
+  built = built && lib.dbus_message_iter_open_container(&args, DBUS_TYPE_ARRAY, "s", &actions) &&
+          lib.dbus_message_iter_close_container(&args, &actions);
+  built = built && lib.dbus_message_iter_open_container(&args, DBUS_TYPE_ARRAY, "{sv}", &hints) &&
+          lib.dbus_message_iter_close_container(&args, &hints);
+  built = built && lib.dbus_message_iter_append_basic(&args, DBUS_TYPE_INT32, &expires);
+  const bool sent = built && lib.dbus_connection_send(bus, call, nullptr);
+  lib.dbus_message_unref(call);
   if (!sent) {
     why = "out of memory";
     return false;
   }
-  dbus_connection_flush(bus);
+  lib.dbus_connection_flush(bus);
   return true;
 }
 
 bool SendOnBus(const std::string& address, const std::string& app, const std::string& summary,
                const std::string& body, std::string& why) {
   DBusError error;
-  dbus_error_init(&error);
-  DBusConnection* bus = dbus_connection_open_private(address.c_str(), &error);
+  lib.dbus_error_init(&error);
+  DBusConnection* bus = lib.dbus_connection_open_private(address.c_str(), &error);
   if (bus == nullptr) {
-    why = std::string("no session bus: ") + (dbus_error_is_set(&error) ? error.message : "?");
-    dbus_error_free(&error);
+    why = std::string("no session bus: ") + (lib.dbus_error_is_set(&error) ? error.message : "?");
+    lib.dbus_error_free(&error);
     return false;
   }
-  dbus_connection_set_exit_on_disconnect(bus, FALSE);
+  lib.dbus_connection_set_exit_on_disconnect(bus, FALSE);
   const bool sent =
       Hello(bus, why) && ServiceRuns(bus, why) && SendNotify(bus, app, summary, body, why);
-  dbus_connection_close(bus);
-  dbus_connection_unref(bus);
+  lib.dbus_connection_close(bus);
+  lib.dbus_connection_unref(bus);
   return sent;
 }
 
@@ -148,6 +208,7 @@ bool NotifyOnBus(const std::string& address, const std::string& app, const std::
     why = "no session bus is named";
     return false;
   }
+  if (!OpenLibDBus(why)) return false;
   // The child's answer: '1' when sent, else '0', then why not.
   const platform::ChildAnswer answer = platform::AskInAChild(
       [&] {

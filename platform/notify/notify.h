@@ -21,7 +21,7 @@ constexpr int kBusWaitMs = 500;
 // Sends the notification `summary` with `body` (plain text; bytes that are no UTF-8 are shown as
 // '?') from the program `app` to the notification service on the bus at `address` (a D-Bus
 // address, as DBUS_SESSION_BUS_ADDRESS holds it). Returns whether it was handed to the service;
-// otherwise `why` says why not (no bus, no service, the bus not answering).
+// otherwise `why` says why not (no libdbus, no bus, no service, the bus not answering).
 bool NotifyOnBus(const std::string& address, const std::string& app, const std::string& summary,
                  const std::string& body, std::string& why);
 

@@ -17,13 +17,16 @@
 #include "x11_window.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
 #include <poll.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -350,12 +353,25 @@ void X11ShowPointer(Display* display, Window window, bool visible, Cursor blank)
   XFlush(display);
 }
 
+// Made with the core requests on Xlib's own connection (XCB's side of it), not with
+// XCreateBitmapFromData and XCreatePixmapCursor: Xlib hands those to libXcursor, loaded for them,
+// which reads the bitmap back and looks for a themed cursor of its shape in the icon folders, a
+// few milliseconds of the start for a pointer that shows nothing. Nothing here waits for a reply.
 Cursor X11BlankCursor(Display* display) {
-  static const char kNoBits[1] = {0};
-  const Pixmap empty = XCreateBitmapFromData(display, DefaultRootWindow(display), kNoBits, 1, 1);
-  XColor black{};
-  const Cursor blank = XCreatePixmapCursor(display, empty, empty, &black, &black, 0, 0);
-  XFreePixmap(display, empty);
+  xcb_connection_t* connection = XGetXCBConnection(display);
+  const xcb_pixmap_t empty = xcb_generate_id(connection);
+  xcb_create_pixmap(connection, 1, empty, static_cast<xcb_drawable_t>(DefaultRootWindow(display)),
+                    1, 1);
+  // A new pixmap's pixels are undefined: cleared, the mask shows nothing.
+  const xcb_gcontext_t clear = xcb_generate_id(connection);
+  const std::uint32_t nothing = 0;
+  xcb_create_gc(connection, clear, empty, XCB_GC_FOREGROUND, &nothing);
+  const xcb_rectangle_t whole{0, 0, 1, 1};
+  xcb_poly_fill_rectangle(connection, empty, clear, 1, &whole);
+  xcb_free_gc(connection, clear);
+  const xcb_cursor_t blank = xcb_generate_id(connection);
+  xcb_create_cursor(connection, blank, empty, empty, 0, 0, 0, 0, 0, 0, 0, 0);
+  xcb_free_pixmap(connection, empty);
   return blank;
 }
 

@@ -40,6 +40,7 @@ constexpr std::chrono::seconds kScreenSaverReset{30};
 // them, and each later XInternAtom of one of them is answered without asking the server.
 constexpr const char* kAtomNames[] = {"WM_DELETE_WINDOW",
                                       "WM_PROTOCOLS",
+                                      "WM_LOCALE_NAME",
                                       "UTF8_STRING",
                                       "_MOTIF_WM_HINTS",
                                       "_NET_ACTIVE_WINDOW",
