@@ -1,6 +1,6 @@
 # Keys reach the device only while its window has the keyboard focus: held keys are seen down and
 # released keys up; when another window takes the focus every key is up at once, even one still
-# held, and keys typed there are never seen. A window covering the picture and going away again
+# held, and keys typed there are never seen; a key held as the focus comes back is down. A window covering the picture and going away again
 # leaves the picture whole (the device repaints it itself).
 source "$(dirname "$0")/lib.sh"
 
@@ -35,6 +35,18 @@ has_line "$work/probe.out" '^down 39$' "$before" && fail "a key typed into anoth
 screenshot covered
 "$SCREEN_CHECK" picture "$work/covered.ppm" 0 0 640 480 >/dev/null &&
   fail "the other window does not cover the picture"
+
+# Down pressed in the other window and held as the focus comes back: down then, up when released.
+# Without the server's key repeat, which would press it again once the focus is back.
+xset r off
+before=$(lines "$work/probe.out")
+xdotool keydown Down
+sleep 0.2
+xdotool search --sync --name "device probe" windowfocus --sync >/dev/null
+wait_for_line "$work/probe.out" '^down 40$' 2 "$before"
+xdotool keyup Down
+wait_for_line "$work/probe.out" '^up 40$' 2 "$before"
+xset r on
 
 # The other window goes; the device is told and the picture under it must be back.
 before=$(lines "$work/probe.out")

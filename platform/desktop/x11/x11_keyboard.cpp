@@ -93,10 +93,12 @@ void X11Keyboard::Release(unsigned keycode) {
   if (keycode < down_.size()) down_[keycode] = false;
 }
 
-void X11Keyboard::TakeFocus(Display* display, Window window) {
+void X11Keyboard::TakeFocus(Window window) {
   focus_ = window;
-  char keys[32];
-  XQueryKeymap(display, keys);
+}
+
+void X11Keyboard::KeysDown(const char (&keys)[32]) {
+  if (focus_ == 0) return;
   for (unsigned code = 0; code < down_.size(); ++code)
     down_[code] = (keys[code / 8] >> (code % 8)) & 1;
 }

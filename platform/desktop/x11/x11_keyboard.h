@@ -19,9 +19,12 @@ class X11Keyboard {
   // held down.
   bool Press(unsigned keycode);
   void Release(unsigned keycode);
-  // The window got the keyboard focus: the keys down now are taken from the server. Lost: no key
-  // is down for the device any more.
-  void TakeFocus(Display* display, Window window);
+  // The window got the keyboard focus: the keys down come with the server's KeymapNotify, which
+  // follows every FocusIn (KeysDown). Lost: no key is down for the device any more.
+  void TakeFocus(Window window);
+  // The keys down on the keyboard, a bit a key code (KeymapNotify's vector); of account only
+  // while a window of the device has the focus.
+  void KeysDown(const char (&keys)[32]);
   void LoseFocus(Window window);
   Window Focus() const { return focus_; }
 

@@ -38,8 +38,8 @@
 namespace desktop_device {
 namespace {
 
-constexpr long kEventMask = ExposureMask | StructureNotifyMask | FocusChangeMask | KeyPressMask |
-                            KeyReleaseMask | PropertyChangeMask;
+constexpr long kEventMask = ExposureMask | StructureNotifyMask | FocusChangeMask | KeymapStateMask |
+                            KeyPressMask | KeyReleaseMask | PropertyChangeMask;
 constexpr std::chrono::milliseconds kMapWait{2000}, kFrameWait{200};
 
 Atom AtomOf(Display* display, const char* name) {

@@ -311,9 +311,14 @@ class X11WindowSystem final : public WindowSystem {
             event.xfocus.detail == NotifyInferior || event.xfocus.detail == NotifyPointer)
           break;
         if (event.type == FocusIn)
-          keyboard_.TakeFocus(display_, event.xfocus.window);
+          keyboard_.TakeFocus(event.xfocus.window);
         else
           keyboard_.LoseFocus(event.xfocus.window);
+        break;
+      // Sent right after each FocusIn (and EnterNotify): the keys held as the focus came, without
+      // a round trip that would wait for the server's work queued before it (the first picture).
+      case KeymapNotify:
+        keyboard_.KeysDown(event.xkeymap.key_vector);
         break;
       // The server paints the window's black background over what it exposes: the picture is
       // put again only where a rectangle of the series falls on it, unless the picture put after
