@@ -37,6 +37,7 @@
 #include <cstring>
 
 #include "x11_shared_memory.h"
+#include "x11_visual.h"
 
 namespace desktop_device {
 namespace {
@@ -250,12 +251,7 @@ bool MakeImage(Display* display, Window window, int width, int height, std::stri
           "; the picture needs a true-colour screen (TrueColor or DirectColor) of 15 to 32 bits";
     return false;
   }
-  const auto red = static_cast<std::uint32_t>(visual->red_mask),
-             green = static_cast<std::uint32_t>(visual->green_mask),
-             blue = static_cast<std::uint32_t>(visual->blue_mask);
-  // A 32-bit window's remaining bits are its alpha (x11_visual.h): opaque.
-  const std::uint32_t alpha = attributes.depth == 32 ? ~(red | green | blue) : 0;
-  t.masks = picture::ChannelMasks{red, green, blue, alpha};
+  t.masks = X11ChannelMasks(visual, attributes.depth);
   t.display = display;
   t.window = window;
   // A small image (the one-pixel image of a window that shows no picture yet) goes in the

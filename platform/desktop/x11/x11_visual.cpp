@@ -15,6 +15,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstdint>
+
 #include "x11_monitors.h"
 
 namespace desktop_device {
@@ -26,6 +28,13 @@ WindowVisual X11WindowVisual(Display* display) {
       XMatchVisualInfo(display, screen, 32, TrueColor, &visual) != 0)
     return WindowVisual{visual.visual, visual.depth, false};
   return WindowVisual{DefaultVisual(display, screen), DefaultDepth(display, screen), true};
+}
+
+picture::ChannelMasks X11ChannelMasks(const Visual* visual, int depth) {
+  const auto red = static_cast<std::uint32_t>(visual->red_mask),
+             green = static_cast<std::uint32_t>(visual->green_mask),
+             blue = static_cast<std::uint32_t>(visual->blue_mask);
+  return picture::ChannelMasks{red, green, blue, depth == 32 ? ~(red | green | blue) : 0};
 }
 
 }  // namespace desktop_device

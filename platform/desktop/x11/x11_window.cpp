@@ -148,12 +148,10 @@ bool Viewable(Display* display, Window window) {
 }
 
 // Black in the window's visual: the screen's own black, or in a 32-bit visual of Xwayland's
-// (x11_visual.h) black with its alpha bits all set, opaque as the picture's pixels are.
+// (x11_visual.h) black as the picture's pixels are, opaque.
 unsigned long BlackOf(Display* display, const WindowVisual& visual) {
   if (visual.isDefault) return BlackPixel(display, DefaultScreen(display));
-  const unsigned long colours =
-      visual.visual->red_mask | visual.visual->green_mask | visual.visual->blue_mask;
-  return visual.depth == 32 ? ~colours & 0xFFFFFFFFUL : 0;
+  return picture::PixelValue(X11ChannelMasks(visual.visual, visual.depth), 0, 0, 0);
 }
 
 std::string ProgramName() {
