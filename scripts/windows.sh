@@ -139,7 +139,8 @@ wine_prefix=$out/wine
 # here runs with it not randomised where the system allows that (tests/windows/wine_run.sh).
 steady=()
 if setarch -R true 2>/dev/null; then steady=(setarch -R); fi
-wine_env=("${steady[@]}" env WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=)
+wine_env=("${steady[@]}" env WINEPREFIX="$wine_prefix" WINEDEBUG=-all
+  WINEDLLOVERRIDES=mscoree,mshtml=)
 if $wine_needed; then
   # Whatever of Wine an earlier run left in the build's own prefix goes first.
   "${wine_env[@]}" wineserver -k >/dev/null 2>&1 || true

@@ -1,7 +1,8 @@
 # Keys reach the device only while its window has the keyboard focus: held keys are seen down and
 # released keys up; when another window takes the focus every key is up at once, even one still
-# held, and keys typed there are never seen; a key held as the focus comes back is down. A window covering the picture and going away again
-# leaves the picture whole (the device repaints it itself).
+# held, and keys typed there are never seen; a key held as the focus comes back is down. A window
+# covering the picture and going away again leaves the picture whole (the device repaints it
+# itself).
 source "$(dirname "$0")/lib.sh"
 
 start_xvfb 640 480
